@@ -1,0 +1,151 @@
+#include "bytes.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "format.hpp"
+
+namespace platform {
+
+namespace {
+// Below this many consumed bytes the front is never moved: a decoder that
+// consumes small frames from a large buffer pays for a move only now and then.
+constexpr std::size_t kCompactThreshold = 4096;
+}  // namespace
+
+void ByteBuffer::append(ByteView bytes) {
+  if (bytes.empty()) return;
+  if (head_ > 0 && head_ == storage_.size()) {
+    storage_.clear();
+    head_ = 0;
+  }
+  storage_.insert(storage_.end(), bytes.begin(), bytes.end());
+}
+
+void ByteBuffer::discard_front(std::size_t count) {
+  head_ += std::min(count, size());
+  if (head_ == storage_.size()) {
+    storage_.clear();
+    head_ = 0;
+  } else if (head_ >= kCompactThreshold && head_ >= storage_.size() / 2) {
+    compact();
+  }
+}
+
+void ByteBuffer::clear() {
+  storage_.clear();
+  head_ = 0;
+}
+
+void ByteBuffer::release() {
+  Bytes().swap(storage_);
+  head_ = 0;
+}
+
+void ByteBuffer::reserve(std::size_t count) {
+  compact();
+  storage_.reserve(storage_.size() + count);
+}
+
+Bytes& ByteBuffer::append_target() {
+  compact();
+  return storage_;
+}
+
+void ByteBuffer::compact() {
+  if (head_ == 0) return;
+  storage_.erase(storage_.begin(), storage_.begin() + static_cast<std::ptrdiff_t>(head_));
+  head_ = 0;
+}
+
+Status ByteReader::require(std::size_t count) const {
+  if (count <= remaining()) return ok();
+  return end_of_input(fill("Unexpected end of data [Needed={}, Remaining={}]",
+                           {dec(std::uint64_t{count}), dec(std::uint64_t{remaining()})}));
+}
+
+std::uint64_t ByteReader::take_be(std::size_t count) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < count; ++i) value = (value << 8U) | bytes_[position_ + i];
+  position_ += count;
+  return value;
+}
+
+Result<std::uint8_t> ByteReader::peek_u8() const {
+  RETURN_IF_ERROR(require(1));
+  return bytes_[position_];
+}
+
+Result<std::uint8_t> ByteReader::read_u8() {
+  RETURN_IF_ERROR(require(1));
+  return static_cast<std::uint8_t>(take_be(1));
+}
+
+Result<std::uint16_t> ByteReader::read_u16_be() {
+  RETURN_IF_ERROR(require(2));
+  return static_cast<std::uint16_t>(take_be(2));
+}
+
+Result<std::uint32_t> ByteReader::read_u32_be() {
+  RETURN_IF_ERROR(require(4));
+  return static_cast<std::uint32_t>(take_be(4));
+}
+
+Result<std::uint64_t> ByteReader::read_u64_be() {
+  RETURN_IF_ERROR(require(8));
+  return take_be(8);
+}
+
+Result<ByteView> ByteReader::read_bytes(std::size_t count) {
+  RETURN_IF_ERROR(require(count));
+  const ByteView view = bytes_.subspan(position_, count);
+  position_ += count;
+  return view;
+}
+
+Status ByteReader::skip(std::size_t count) {
+  RETURN_IF_ERROR(require(count));
+  position_ += count;
+  return ok();
+}
+
+void ByteWriter::put_u16_be(std::uint16_t value) {
+  out_->push_back(static_cast<std::uint8_t>(value >> 8U));
+  out_->push_back(static_cast<std::uint8_t>(value));
+}
+
+void ByteWriter::put_u32_be(std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out_->push_back(static_cast<std::uint8_t>(value >> static_cast<unsigned>(shift)));
+  }
+}
+
+void ByteWriter::put_u64_be(std::uint64_t value) {
+  for (int shift = 56; shift >= 0; shift -= 8) {
+    out_->push_back(static_cast<std::uint8_t>(value >> static_cast<unsigned>(shift)));
+  }
+}
+
+void ByteWriter::put_u16_le(std::uint16_t value) {
+  out_->push_back(static_cast<std::uint8_t>(value));
+  out_->push_back(static_cast<std::uint8_t>(value >> 8U));
+}
+
+void ByteWriter::patch_u8(std::size_t offset, std::uint8_t value) {
+  assert(offset < out_->size());
+  (*out_)[offset] = value;
+}
+
+void ByteWriter::patch_u16_le(std::size_t offset, std::uint16_t value) {
+  assert(offset + 2 <= out_->size());
+  (*out_)[offset] = static_cast<std::uint8_t>(value);
+  (*out_)[offset + 1] = static_cast<std::uint8_t>(value >> 8U);
+}
+
+void ByteWriter::patch_u16_be(std::size_t offset, std::uint16_t value) {
+  assert(offset + 2 <= out_->size());
+  (*out_)[offset] = static_cast<std::uint8_t>(value >> 8U);
+  (*out_)[offset + 1] = static_cast<std::uint8_t>(value);
+}
+
+}  // namespace platform

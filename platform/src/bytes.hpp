@@ -1,0 +1,101 @@
+// Byte storage and bounds-checked reading and writing.
+//
+// ByteBuffer: a growable buffer whose front part can be removed cheaply, as a
+// stream decoder consumes frames from the front of what it has received.
+// ByteReader: a cursor over borrowed bytes; every read either fits or fails with
+// an end-of-input report and leaves the position where it was.
+// ByteWriter: appends to a byte vector; byte order is always in the name.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "result.hpp"
+
+namespace platform {
+
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  explicit ByteBuffer(ByteView bytes) : storage_(bytes.begin(), bytes.end()) {}
+
+  [[nodiscard]] std::size_t size() const { return storage_.size() - head_; }
+  [[nodiscard]] bool empty() const { return size() == 0; }
+  // The live bytes; valid until the next change of the buffer.
+  [[nodiscard]] ByteView view() const { return ByteView(storage_).subspan(head_); }
+
+  void append(ByteView bytes);
+  // Removes the first `count` bytes (all of them when fewer are held).
+  void discard_front(std::size_t count);
+  // Empties the buffer and keeps its storage for reuse.
+  void clear();
+  // Empties the buffer and releases its storage.
+  void release();
+  // Makes room for `count` more bytes without reallocating on the next appends.
+  void reserve(std::size_t count);
+  // The storage to append to, with the live bytes moved to its front: whatever is
+  // appended to the returned vector becomes part of the buffer.
+  [[nodiscard]] Bytes& append_target();
+
+ private:
+  void compact();
+
+  Bytes storage_;
+  std::size_t head_ = 0;
+};
+
+class ByteReader {
+ public:
+  explicit ByteReader(ByteView bytes) : bytes_(bytes) {}
+
+  [[nodiscard]] std::size_t remaining() const { return bytes_.size() - position_; }
+  [[nodiscard]] bool at_end() const { return remaining() == 0; }
+  [[nodiscard]] std::size_t position() const { return position_; }
+  // The bytes not read yet (a view, no copy).
+  [[nodiscard]] ByteView rest() const { return bytes_.subspan(position_); }
+
+  [[nodiscard]] Result<std::uint8_t> peek_u8() const;
+  [[nodiscard]] Result<std::uint8_t> read_u8();
+  [[nodiscard]] Result<std::uint16_t> read_u16_be();
+  [[nodiscard]] Result<std::uint32_t> read_u32_be();
+  [[nodiscard]] Result<std::uint64_t> read_u64_be();
+  // The next `count` bytes as a view into the reader's bytes.
+  [[nodiscard]] Result<ByteView> read_bytes(std::size_t count);
+  [[nodiscard]] Status skip(std::size_t count);
+
+ private:
+  [[nodiscard]] Status require(std::size_t count) const;
+  [[nodiscard]] std::uint64_t take_be(std::size_t count);
+
+  ByteView bytes_;
+  std::size_t position_ = 0;
+};
+
+class ByteWriter {
+ public:
+  explicit ByteWriter(Bytes& out) : out_(&out) {}
+
+  [[nodiscard]] std::size_t size() const { return out_->size(); }
+
+  void put_u8(std::uint8_t value) { out_->push_back(value); }
+  void put_u16_be(std::uint16_t value);
+  void put_u32_be(std::uint32_t value);
+  void put_u64_be(std::uint64_t value);
+  void put_u16_le(std::uint16_t value);
+  void put_bytes(ByteView bytes) { out_->insert(out_->end(), bytes.begin(), bytes.end()); }
+  // Overwrites bytes already written (lengths and check sequences known only
+  // after what they cover); the offsets must lie inside what was written.
+  void patch_u8(std::size_t offset, std::uint8_t value);
+  void patch_u16_le(std::size_t offset, std::uint16_t value);
+  void patch_u16_be(std::size_t offset, std::uint16_t value);
+
+ private:
+  Bytes* out_;
+};
+
+}  // namespace platform

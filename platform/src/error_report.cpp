@@ -18,7 +18,7 @@ std::string ErrorReport::chain_text() const {
 }
 
 ErrorReport end_of_input(std::string message, const char* file, int line) {
-  return {ErrorKind::kEndOfInput, std::move(message), file, line};
+  return {ErrorKind::EndOfInput, std::move(message), file, line};
 }
 
 }  // namespace platform

@@ -14,10 +14,10 @@
 namespace platform {
 
 // What kind of failure a report stands for. Almost every failure is a plain
-// `kFailure`; `kEndOfInput` marks a read that ran past the bytes available, which
+// `Failure`; `EndOfInput` marks a read that ran past the bytes available, which
 // some decoders must tell apart from other failures (an A-XDR array keeps going
 // after a bad element, but never after running out of input).
-enum class ErrorKind { kFailure, kEndOfInput };
+enum class ErrorKind { Failure, EndOfInput };
 
 class ErrorReport {
  public:
@@ -40,7 +40,7 @@ class ErrorReport {
   [[nodiscard]] const char* file() const { return file_; }
   [[nodiscard]] int line() const { return line_; }
   [[nodiscard]] ErrorKind kind() const { return kind_; }
-  [[nodiscard]] bool is_end_of_input() const { return kind_ == ErrorKind::kEndOfInput; }
+  [[nodiscard]] bool is_end_of_input() const { return kind_ == ErrorKind::EndOfInput; }
   [[nodiscard]] const ErrorReport* cause() const { return cause_.get(); }
 
   // Wraps this report: the context message becomes the new outermost message and
@@ -55,7 +55,7 @@ class ErrorReport {
   std::string message_;
   const char* file_;
   int line_;
-  ErrorKind kind_ = ErrorKind::kFailure;
+  ErrorKind kind_ = ErrorKind::Failure;
   std::unique_ptr<ErrorReport> cause_;
 };
 

@@ -12,12 +12,24 @@ namespace platform {
 // Decimal text of an integer: no sign for unsigned values, no padding.
 [[nodiscard]] std::string dec(std::uint64_t value);
 [[nodiscard]] std::string dec(std::int64_t value);
-[[nodiscard]] inline std::string dec(std::uint32_t value) { return dec(std::uint64_t{value}); }
-[[nodiscard]] inline std::string dec(std::int32_t value) { return dec(std::int64_t{value}); }
-[[nodiscard]] inline std::string dec(std::uint16_t value) { return dec(std::uint64_t{value}); }
-[[nodiscard]] inline std::string dec(std::int16_t value) { return dec(std::int64_t{value}); }
-[[nodiscard]] inline std::string dec(std::uint8_t value) { return dec(std::uint64_t{value}); }
-[[nodiscard]] inline std::string dec(std::int8_t value) { return dec(std::int64_t{value}); }
+[[nodiscard]] inline std::string dec(std::uint32_t value) {
+  return dec(std::uint64_t{value});
+}
+[[nodiscard]] inline std::string dec(std::int32_t value) {
+  return dec(std::int64_t{value});
+}
+[[nodiscard]] inline std::string dec(std::uint16_t value) {
+  return dec(std::uint64_t{value});
+}
+[[nodiscard]] inline std::string dec(std::int16_t value) {
+  return dec(std::int64_t{value});
+}
+[[nodiscard]] inline std::string dec(std::uint8_t value) {
+  return dec(std::uint64_t{value});
+}
+[[nodiscard]] inline std::string dec(std::int8_t value) {
+  return dec(std::int64_t{value});
+}
 
 // Lower-case hexadecimal text of the bytes, two digits each, no separators.
 [[nodiscard]] std::string hex(std::span<const std::uint8_t> bytes);

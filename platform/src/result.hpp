@@ -43,22 +43,22 @@ class [[nodiscard]] Result {
   [[nodiscard]] ErrorReport&& error() && { return std::move(*checked_error()); }
 
  private:
-  T* checked_value() {
+  [[nodiscard]] T* checked_value() {
     T* value = std::get_if<0>(&state_);
     if (value == nullptr) std::abort();
     return value;
   }
-  const T* checked_value() const {
+  [[nodiscard]] const T* checked_value() const {
     const T* value = std::get_if<0>(&state_);
     if (value == nullptr) std::abort();
     return value;
   }
-  ErrorReport* checked_error() {
+  [[nodiscard]] ErrorReport* checked_error() {
     ErrorReport* error = std::get_if<1>(&state_);
     if (error == nullptr) std::abort();
     return error;
   }
-  const ErrorReport* checked_error() const {
+  [[nodiscard]] const ErrorReport* checked_error() const {
     const ErrorReport* error = std::get_if<1>(&state_);
     if (error == nullptr) std::abort();
     return error;
@@ -84,7 +84,7 @@ class [[nodiscard]] Result<void> {
   [[nodiscard]] ErrorReport&& error() && { return std::move(checked_error()); }
 
  private:
-  ErrorReport& checked_error() {
+  [[nodiscard]] ErrorReport& checked_error() {
     if (!error_) std::abort();
     return *error_;
   }
@@ -93,7 +93,9 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
-[[nodiscard]] inline Status ok() { return {}; }
+[[nodiscard]] inline Status ok() {
+  return {};
+}
 
 // Wraps the error of a failed result with a context message; passes success through.
 template <class T>
@@ -114,15 +116,15 @@ template <class T>
 // ASSIGN_OR_RETURN(lhs, expr): evaluates `expr` (a Result<T>); on failure returns
 // its error from the enclosing function, on success declares or assigns `lhs`
 // from its value: `ASSIGN_OR_RETURN(auto length, reader.read_u8());`.
-#define ASSIGN_OR_RETURN(lhs, expr)                                             \
-  auto PLATFORM_CONCAT(result_, __LINE__) = (expr);                             \
-  if (!PLATFORM_CONCAT(result_, __LINE__))                                      \
-    return std::move(PLATFORM_CONCAT(result_, __LINE__)).error();               \
-  lhs = std::move(PLATFORM_CONCAT(result_, __LINE__)).value()
+#define ASSIGN_OR_RETURN(lhs, expr)                               \
+  auto PLATFORM_CONCAT(result_, __LINE__) = (expr);               \
+  if (!PLATFORM_CONCAT(result_, __LINE__))                        \
+    return std::move(PLATFORM_CONCAT(result_, __LINE__)).error(); \
+  lhs = std::move(PLATFORM_CONCAT(result_, __LINE__)).value()  // NOLINT(bugprone-macro-parentheses)
 
 // Evaluates `expr` (a Status or any Result) and returns its error on failure.
-#define RETURN_IF_ERROR(expr)                                                   \
-  do {                                                                          \
-    auto status_of_call = (expr);                                               \
-    if (!status_of_call) return std::move(status_of_call).error();              \
+#define RETURN_IF_ERROR(expr)                                      \
+  do {                                                             \
+    auto status_of_call = (expr);                                  \
+    if (!status_of_call) return std::move(status_of_call).error(); \
   } while (false)

@@ -1,8 +1,8 @@
 #include "platform/src/error_report.hpp"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/src/result.hpp"
 

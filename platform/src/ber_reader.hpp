@@ -162,13 +162,16 @@ struct ObjectIdentifier {
 
 // Reads one element from the front of `bytes`, interpreting universal content,
 // with `depth_left` levels of nesting allowed. Returns the element and the rest of
-// the bytes. Fails when the identifier, length or content runs past the bytes
-// ("Unexpected end of BER data ...", an end-of-input report), a tag number does
-// not fit in 32 bits, a length is malformed or too large, an indefinite length is
-// given to a primitive element or its end-of-contents octets are missing, the
-// nesting budget runs out ("BER nesting deeper than 50 levels"), or universal
-// content is malformed for its type (a BOOLEAN not of one byte, an empty INTEGER,
-// a BIT STRING with more than 7 unused bits, a SEQUENCE in primitive form, ...).
+// the bytes. Fails with an end-of-input report when the identifier, length or
+// content runs past the bytes ("Incomplete BER identifier", "Incomplete BER
+// length", "Incomplete BER content [Length={}, Remaining={}]") or the
+// end-of-contents octets of an indefinite length are missing ("Missing BER
+// end-of-contents octets"); and with a plain failure when a tag number does not fit
+// in 32 bits, a length is malformed or too large, an indefinite length is given to
+// a primitive element, the nesting budget runs out ("BER elements nested too
+// deeply"), or universal content is malformed for its type (a BOOLEAN not of one
+// byte, an empty INTEGER, a BIT STRING with more than 7 unused bits, a SEQUENCE in
+// primitive form, a segmented OCTET STRING, which is not supported, ...).
 [[nodiscard]] Result<BerRead> read_ber_element(ByteView bytes,
                                                std::uint32_t depth_left = kBerMaxNesting);
 
@@ -189,12 +192,13 @@ struct ObjectIdentifier {
 // ENUMERATED (leading zero bytes allowed), or a BIT STRING taken as the binary
 // number its bits spell (first bit most significant, unused bits dropped). Fails
 // with "Negative BER integer cannot be read as unsigned", "BER number does not fit
-// in 32 bits" or "BER element is not a number [Tag={tag text}]".
+// in 32 bits" or "BER element is not a number [Tag={}]", the placeholder holding
+// the universal type's name or the class and the tag number ("CONTEXT-SPECIFIC 2").
 [[nodiscard]] Result<std::uint32_t> read_ber_u32(const BerElement& element);
 
 // An owned copy of the object identifier of an OBJECT IDENTIFIER or RELATIVE-OID
 // element; any other element fails with
-// "BER element is not an object identifier [Tag={tag text}]".
+// "BER element is not an object identifier [Tag={}]" (placeholder as above).
 [[nodiscard]] Result<ObjectIdentifier> to_object_identifier(const BerElement& element);
 
 // Text of a class: "UNIVERSAL", "APPLICATION", "CONTEXT-SPECIFIC" or "PRIVATE".

@@ -18,6 +18,18 @@ namespace dlms::errors {
 
 // --- bit strings ---
 
+inline std::string bit_string_too_short() {
+  return "Not enough data to cast to BitString";
+}
+
+inline std::string not_a_bit_string() {
+  return "Unable to cast variant to BitString";
+}
+
+inline std::string bit_index_out_of_bounds() {
+  return "index out of bounds";
+}
+
 // --- PDU encoding (requests) ---
 
 // --- AARQ parameters ---
@@ -27,5 +39,25 @@ namespace dlms::errors {
 // --- AARE decoding ---
 
 // --- server addresses ---
+
+inline std::string invalid_formula() {
+  return "Invalid formula given";
+}
+
+inline std::string number_expected_after_plus() {
+  return "After '+' symbol, this expect a number";
+}
+
+// Ten times the length of the token after "SN" does not fit in 32 bits.
+inline std::string formula_token_too_long() {
+  return "out of range integral type conversion attempted";
+}
+
+// A token other than "SN" or "+" where an operator is expected; `token` is
+// shown escaped and shortened.
+inline std::string unexpected_formula_token(std::uint64_t index, std::string_view token) {
+  return platform::fill("Unexpected token in formula [Index={}, Token=\"{}\"]",
+                        {platform::dec(index), token});
+}
 
 }  // namespace dlms::errors

@@ -109,12 +109,6 @@ inline std::string unable_to_cast_data() {
   return "Unable to cast data";
 }
 
-// Input that ends before the value it announces does.
-inline platform::ErrorReport axdr_end_of_input(const char* file = __builtin_FILE(),
-                                               int line = __builtin_LINE()) {
-  return platform::end_of_input("Unexpected end of data while decoding a DLMS value", file, line);
-}
-
 // A value nested deeper than the decoder's depth limit.
 inline platform::ErrorReport axdr_nesting_too_deep(std::size_t limit,
                                                    const char* file = __builtin_FILE(),

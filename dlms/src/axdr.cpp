@@ -1,0 +1,497 @@
+// A-XDR encoding and decoding of DLMS data values.
+#include "dlms/src/axdr.hpp"
+
+#include <bit>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dlms/src/errors.hpp"
+
+namespace dlms {
+
+namespace {
+
+using platform::ByteReader;
+using platform::Bytes;
+using platform::ByteView;
+using platform::ByteWriter;
+using platform::Result;
+using platform::Status;
+
+// The first bytes of the long A-XDR length forms.
+constexpr std::uint8_t kLength1 = 0x81;
+constexpr std::uint8_t kLength2 = 0x82;
+constexpr std::uint8_t kLength4 = 0x84;
+constexpr std::uint32_t kShortLengthLimit = 0x80;
+constexpr std::uint32_t kOneByteLimit = 0x100;
+constexpr std::uint32_t kTwoBytesLimit = 0x10000;
+
+// The separator between the chunks of a raw-data value.
+constexpr std::uint8_t kRawDataSeparator = 0x81;
+
+// The encoder writes no length, count or bit-string byte count above this.
+constexpr std::size_t kMaxEncodedLength = 255;
+constexpr std::size_t kBitsPerByte = 8;
+
+constexpr std::size_t kDateTimeSize = 12;
+constexpr std::size_t kDateSize = 5;
+constexpr std::size_t kTimeSize = 4;
+
+// ------------------------------------------------------------------ decoding
+
+// UTF-8 validation with the error positions of the Unicode standard's
+// "maximal subpart" practice: the first byte that cannot continue a well-formed
+// sequence ends the bad sequence (1 to 3 bytes); text that ends inside a
+// sequence that is well-formed so far is incomplete.
+Status validate_utf8(ByteView text) {
+  constexpr std::uint8_t kAsciiEnd = 0x80;
+  constexpr std::uint8_t kContinuationLow = 0x80;
+  constexpr std::uint8_t kContinuationHigh = 0xBF;
+  const auto is_continuation = [](std::uint8_t byte) {
+    return byte >= kContinuationLow && byte <= kContinuationHigh;
+  };
+  std::size_t index = 0;
+  while (index < text.size()) {
+    const std::uint8_t first = text[index];
+    if (first < kAsciiEnd) {
+      ++index;
+      continue;
+    }
+    // The width of the sequence and the range its second byte must lie in,
+    // which excludes overlong forms, surrogates and code points above U+10FFFF.
+    std::size_t width = 0;
+    std::uint8_t second_low = kContinuationLow;
+    std::uint8_t second_high = kContinuationHigh;
+    if (first >= 0xC2 && first <= 0xDF) {
+      width = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+      width = 3;
+      if (first == 0xE0) second_low = 0xA0;
+      if (first == 0xED) second_high = 0x9F;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+      width = 4;
+      if (first == 0xF0) second_low = 0x90;
+      if (first == 0xF4) second_high = 0x8F;
+    } else {
+      return errors::invalid_utf8_sequence(1, index);
+    }
+    for (std::size_t offset = 1; offset < width; ++offset) {
+      if (index + offset >= text.size()) return errors::incomplete_utf8_sequence(index);
+      const std::uint8_t byte = text[index + offset];
+      const bool fits =
+          offset == 1 ? (byte >= second_low && byte <= second_high) : is_continuation(byte);
+      if (!fits) return errors::invalid_utf8_sequence(offset, index);
+    }
+    index += width;
+  }
+  return platform::ok();
+}
+
+class Decoder {
+ public:
+  explicit Decoder(ByteReader& reader) : reader_(&reader) {}
+
+  // One value; `depth_left` is how many more levels of lists may open.
+  Result<DlmsValue> value(std::size_t depth_left);
+
+ private:
+  template <class Kind>
+  Result<DlmsValue> fixed_bytes(std::size_t count) {
+    ASSIGN_OR_RETURN(const ByteView bytes, reader_->read_bytes(count));
+    return DlmsValue(Kind{Bytes(bytes.begin(), bytes.end())});
+  }
+  template <class Kind>
+  Result<DlmsValue> counted_bytes() {
+    ASSIGN_OR_RETURN(const std::uint32_t length, read_axdr_length(*reader_));
+    return fixed_bytes<Kind>(length);
+  }
+  template <class Kind>
+  Result<DlmsValue> text() {
+    ASSIGN_OR_RETURN(const std::uint32_t length, read_axdr_length(*reader_));
+    ASSIGN_OR_RETURN(const ByteView bytes, reader_->read_bytes(length));
+    RETURN_IF_ERROR(validate_utf8(bytes));
+    return DlmsValue(Kind{std::string(bytes.begin(), bytes.end())});
+  }
+  Result<DlmsValue> bit_string();
+  Result<DlmsValue> array(std::size_t depth_left);
+  Result<DlmsValue> structure(std::size_t depth_left);
+  Result<DlmsValue> raw_data(std::size_t depth_left);
+
+  ByteReader* reader_;
+};
+
+// Whether a failed value of this tag, when the failure is not for running out
+// of input, has consumed all of its bytes: a text that is not UTF-8 (its length
+// and bytes were read) and a raw-data value whose joined chunks did not decode
+// (all chunks were read). Every other failure leaves the value's extent unknown:
+// going on would read its content bytes as the next tags.
+bool failure_is_contained(std::uint8_t tag) {
+  return tag == code_of(DlmsDataType::String) || tag == code_of(DlmsDataType::StringUTF8) ||
+         tag == code_of(DlmsDataType::RawData);
+}
+
+Result<DlmsValue> Decoder::value(std::size_t depth_left) {
+  ASSIGN_OR_RETURN(const std::uint8_t tag, reader_->read_u8());
+  ASSIGN_OR_RETURN(const DlmsDataType type, data_type_from_code(tag));
+  switch (type) {
+    case DlmsDataType::None: return DlmsValue(data::None{});
+    case DlmsDataType::Boolean: {
+      ASSIGN_OR_RETURN(const std::uint8_t byte, reader_->read_u8());
+      return DlmsValue(data::Boolean{byte != 0});
+    }
+    case DlmsDataType::BitString: return bit_string();
+    case DlmsDataType::Int32: {
+      ASSIGN_OR_RETURN(const std::uint32_t bits, reader_->read_u32_be());
+      return DlmsValue(data::I32{static_cast<std::int32_t>(bits)});
+    }
+    case DlmsDataType::UInt32: {
+      ASSIGN_OR_RETURN(const std::uint32_t number, reader_->read_u32_be());
+      return DlmsValue(data::U32{number});
+    }
+    case DlmsDataType::OctetString: return counted_bytes<data::OctetString>();
+    case DlmsDataType::String: return text<data::String>();
+    case DlmsDataType::StringUTF8:
+      // Read back as the kind it was written from, so a value keeps its type.
+      return text<data::StringUTF8>();
+    case DlmsDataType::BinaryCodedDesimal: return errors::bcd_not_implemented();
+    case DlmsDataType::Int8: {
+      ASSIGN_OR_RETURN(const std::uint8_t bits, reader_->read_u8());
+      return DlmsValue(data::I8{static_cast<std::int8_t>(bits)});
+    }
+    case DlmsDataType::Int16: {
+      ASSIGN_OR_RETURN(const std::uint16_t bits, reader_->read_u16_be());
+      return DlmsValue(data::I16{static_cast<std::int16_t>(bits)});
+    }
+    case DlmsDataType::UInt8: {
+      ASSIGN_OR_RETURN(const std::uint8_t number, reader_->read_u8());
+      return DlmsValue(data::U8{number});
+    }
+    case DlmsDataType::UInt16: {
+      ASSIGN_OR_RETURN(const std::uint16_t number, reader_->read_u16_be());
+      return DlmsValue(data::U16{number});
+    }
+    case DlmsDataType::Int64: {
+      ASSIGN_OR_RETURN(const std::uint64_t bits, reader_->read_u64_be());
+      return DlmsValue(data::I64{static_cast<std::int64_t>(bits)});
+    }
+    case DlmsDataType::UInt64: {
+      ASSIGN_OR_RETURN(const std::uint64_t number, reader_->read_u64_be());
+      return DlmsValue(data::U64{number});
+    }
+    case DlmsDataType::Enum: {
+      ASSIGN_OR_RETURN(const std::uint8_t number, reader_->read_u8());
+      return DlmsValue(data::Enum{number});
+    }
+    case DlmsDataType::Float32: {
+      ASSIGN_OR_RETURN(const std::uint32_t bits, reader_->read_u32_be());
+      return DlmsValue(data::F32{std::bit_cast<float>(bits)});
+    }
+    case DlmsDataType::Float64: {
+      ASSIGN_OR_RETURN(const std::uint64_t bits, reader_->read_u64_be());
+      return DlmsValue(data::F64{std::bit_cast<double>(bits)});
+    }
+    case DlmsDataType::DateTime: return fixed_bytes<data::DateTime>(kDateTimeSize);
+    case DlmsDataType::Date: return fixed_bytes<data::Date>(kDateSize);
+    case DlmsDataType::Time: return fixed_bytes<data::Time>(kTimeSize);
+    case DlmsDataType::Array:
+    case DlmsDataType::CompactArray: return array(depth_left);
+    case DlmsDataType::Structure: return structure(depth_left);
+    case DlmsDataType::ByRef: return errors::by_ref_not_implemented();
+    case DlmsDataType::RawData: return raw_data(depth_left);
+    case DlmsDataType::Unknown:
+      // data_type_from_code never gives Unknown: it is no type on the wire.
+      break;
+  }
+  return errors::unknown_data_type_code(tag);
+}
+
+Result<DlmsValue> Decoder::bit_string() {
+  ASSIGN_OR_RETURN(const std::uint32_t bit_count, read_axdr_length(*reader_));
+  // The bit count is kept only as the number of bytes it takes.
+  const std::size_t byte_count = (std::size_t{bit_count} + kBitsPerByte - 1) / kBitsPerByte;
+  return fixed_bytes<data::BitString>(byte_count);
+}
+
+Result<DlmsValue> Decoder::array(std::size_t depth_left) {
+  ASSIGN_OR_RETURN(const std::uint32_t count, read_axdr_length(*reader_));
+  if (depth_left == 0) return errors::axdr_nesting_too_deep(kMaxDlmsValueNesting);
+  // The list grows with the elements decoded, never with the announced count:
+  // every element takes at least its tag byte, so a count beyond the input ends
+  // at the first missing tag.
+  data::Array array;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ASSIGN_OR_RETURN(const std::uint8_t tag, reader_->peek_u8());
+    Result<DlmsValue> element = value(depth_left - 1);
+    if (element) {
+      array.elements.push_back(std::move(element).value());
+      continue;
+    }
+    if (element.error().is_end_of_input() || !failure_is_contained(tag)) {
+      return std::move(element).error();
+    }
+    array.elements.push_back(DlmsValue(data::Unknown{errors::unable_to_cast_data()}));
+  }
+  return DlmsValue(std::move(array));
+}
+
+Result<DlmsValue> Decoder::structure(std::size_t depth_left) {
+  ASSIGN_OR_RETURN(const std::uint32_t count, read_axdr_length(*reader_));
+  if (depth_left == 0) return errors::axdr_nesting_too_deep(kMaxDlmsValueNesting);
+  data::Structure structure;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ASSIGN_OR_RETURN(DlmsValue element, value(depth_left - 1));
+    structure.elements.push_back(std::move(element));
+  }
+  return DlmsValue(std::move(structure));
+}
+
+// Tag 0x81: one-byte-length chunks, each but the last followed by a 0x81 byte,
+// whose join holds one encoded value. Bytes of the join after that value are
+// ignored. A single chunk is decoded in place; several are copied into a join.
+Result<DlmsValue> Decoder::raw_data(std::size_t depth_left) {
+  std::vector<ByteView> chunks;
+  while (!reader_->at_end()) {
+    ASSIGN_OR_RETURN(const std::uint8_t length, reader_->read_u8());
+    ASSIGN_OR_RETURN(const ByteView chunk, reader_->read_bytes(length));
+    chunks.push_back(chunk);
+    // A separator, when one follows, is consumed even if no chunk comes after it.
+    if (reader_->at_end()) break;
+    ASSIGN_OR_RETURN(const std::uint8_t next, reader_->peek_u8());
+    if (next != kRawDataSeparator) break;
+    RETURN_IF_ERROR(reader_->skip(1));
+  }
+  // The chunks are all consumed by now: the nesting check comes after them, so
+  // that a too-deep raw-data value fails like one whose join does not decode.
+  if (depth_left == 0) return errors::axdr_nesting_too_deep(kMaxDlmsValueNesting);
+  Bytes joined;
+  ByteView join;
+  if (chunks.size() == 1) {
+    join = chunks.front();
+  } else {
+    for (const ByteView chunk : chunks) joined.insert(joined.end(), chunk.begin(), chunk.end());
+    join = joined;
+  }
+  ByteReader join_reader(join);
+  return Decoder(join_reader).value(depth_left - 1);
+}
+
+// ------------------------------------------------------------------ encoding
+
+class Encoder {
+ public:
+  explicit Encoder(Bytes& out) : out_(&out), writer_(out) {}
+
+  Status value(const DlmsValue& value);
+
+ private:
+  void tag(DlmsDataType type) { writer_.put_u8(code_of(type)); }
+  Status length_and_bytes(DlmsDataType type, ByteView bytes);
+  Status list(DlmsDataType type, const std::vector<DlmsValue>& elements);
+
+  Bytes* out_;
+  ByteWriter writer_;
+};
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+ByteView text_bytes(const std::string& text) {
+  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): text as its UTF-8 bytes
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+Status Encoder::length_and_bytes(DlmsDataType type, ByteView bytes) {
+  tag(type);
+  if (bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
+  write_axdr_length(static_cast<std::uint32_t>(bytes.size()), *out_);
+  writer_.put_bytes(bytes);
+  return platform::ok();
+}
+
+Status Encoder::list(DlmsDataType type, const std::vector<DlmsValue>& elements) {
+  tag(type);
+  if (elements.size() > kMaxEncodedLength) return errors::integral_out_of_range();
+  write_axdr_length(static_cast<std::uint32_t>(elements.size()), *out_);
+  for (const DlmsValue& element : elements) RETURN_IF_ERROR(value(element));
+  return platform::ok();
+}
+
+Status Encoder::value(const DlmsValue& value) {
+  return std::visit(
+      Overloaded{
+          [&](const data::None&) {
+            tag(DlmsDataType::None);
+            return platform::ok();
+          },
+          [&](const data::Boolean& v) {
+            tag(DlmsDataType::Boolean);
+            writer_.put_u8(v.value ? 1 : 0);
+            return platform::ok();
+          },
+          [&](const data::U8& v) {
+            tag(DlmsDataType::UInt8);
+            writer_.put_u8(v.value);
+            return platform::ok();
+          },
+          [&](const data::I8& v) {
+            tag(DlmsDataType::Int8);
+            writer_.put_u8(static_cast<std::uint8_t>(v.value));
+            return platform::ok();
+          },
+          [&](const data::U16& v) {
+            tag(DlmsDataType::UInt16);
+            writer_.put_u16_be(v.value);
+            return platform::ok();
+          },
+          [&](const data::I16& v) {
+            tag(DlmsDataType::Int16);
+            writer_.put_u16_be(static_cast<std::uint16_t>(v.value));
+            return platform::ok();
+          },
+          [&](const data::U32& v) {
+            tag(DlmsDataType::UInt32);
+            writer_.put_u32_be(v.value);
+            return platform::ok();
+          },
+          [&](const data::I32& v) {
+            tag(DlmsDataType::Int32);
+            writer_.put_u32_be(static_cast<std::uint32_t>(v.value));
+            return platform::ok();
+          },
+          [&](const data::U64& v) {
+            tag(DlmsDataType::UInt64);
+            writer_.put_u64_be(v.value);
+            return platform::ok();
+          },
+          [&](const data::I64& v) {
+            tag(DlmsDataType::Int64);
+            writer_.put_u64_be(static_cast<std::uint64_t>(v.value));
+            return platform::ok();
+          },
+          [&](const data::F32& v) {
+            tag(DlmsDataType::Float32);
+            writer_.put_u32_be(std::bit_cast<std::uint32_t>(v.value));
+            return platform::ok();
+          },
+          [&](const data::F64& v) {
+            tag(DlmsDataType::Float64);
+            writer_.put_u64_be(std::bit_cast<std::uint64_t>(v.value));
+            return platform::ok();
+          },
+          [&](const data::String& v) {
+            return length_and_bytes(DlmsDataType::String, text_bytes(v.text));
+          },
+          [&](const data::StringUTF8& v) {
+            return length_and_bytes(DlmsDataType::StringUTF8, text_bytes(v.text));
+          },
+          [&](const data::OctetString& v) {
+            return length_and_bytes(DlmsDataType::OctetString, v.bytes);
+          },
+          [&](const data::BitString& v) -> Status {
+            // The length of a bit string counts bits; only whole bytes are held.
+            tag(DlmsDataType::BitString);
+            if (v.bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
+            write_axdr_length(static_cast<std::uint32_t>(v.bytes.size() * kBitsPerByte), *out_);
+            writer_.put_bytes(v.bytes);
+            return platform::ok();
+          },
+          // Date, date-time and time carry no length: their stored bytes go as
+          // they are, whatever their count.
+          [&](const data::Date& v) {
+            tag(DlmsDataType::Date);
+            writer_.put_bytes(v.bytes);
+            return platform::ok();
+          },
+          [&](const data::DateTime& v) {
+            tag(DlmsDataType::DateTime);
+            writer_.put_bytes(v.bytes);
+            return platform::ok();
+          },
+          [&](const data::Time& v) {
+            tag(DlmsDataType::Time);
+            writer_.put_bytes(v.bytes);
+            return platform::ok();
+          },
+          [&](const data::Array& v) { return list(DlmsDataType::Array, v.elements); },
+          // Written as a plain list of tagged values, not in the compact form
+          // (type description, then untagged contents).
+          [&](const data::CompactArray& v) { return list(DlmsDataType::CompactArray, v.elements); },
+          [&](const data::Structure& v) { return list(DlmsDataType::Structure, v.elements); },
+          [&](const data::BinaryCodedDesimal&) { return Status(errors::bcd_not_implemented()); },
+          [&](const data::Enum& v) {
+            tag(DlmsDataType::Enum);
+            writer_.put_u8(v.value);
+            return platform::ok();
+          },
+          [&](const data::ByRef&) { return Status(errors::by_ref_not_implemented()); },
+          [&](const data::RawData& v) -> Status {
+            // One chunk, its length as one literal byte.
+            tag(DlmsDataType::RawData);
+            if (v.bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
+            writer_.put_u8(static_cast<std::uint8_t>(v.bytes.size()));
+            writer_.put_bytes(v.bytes);
+            return platform::ok();
+          },
+          [&](const data::Unknown& v) { return Status(platform::ErrorReport(v.message)); },
+      },
+      value.variant);
+}
+
+}  // namespace
+
+Status encode_dlms_value(const DlmsValue& value, Bytes& out) {
+  return Encoder(out).value(value);
+}
+
+Result<DlmsValue> decode_dlms_value(ByteReader& reader) {
+  return Decoder(reader).value(kMaxDlmsValueNesting);
+}
+
+Result<DlmsValue> decode_dlms_value(platform::ByteBuffer& buffer) {
+  ByteReader reader(buffer.view());
+  ASSIGN_OR_RETURN(DlmsValue value, decode_dlms_value(reader));
+  buffer.discard_front(reader.position());
+  return value;
+}
+
+Result<std::uint32_t> read_axdr_length(ByteReader& reader) {
+  ASSIGN_OR_RETURN(const std::uint8_t first, reader.read_u8());
+  switch (first) {
+    case kLength1: {
+      ASSIGN_OR_RETURN(const std::uint8_t length, reader.read_u8());
+      return std::uint32_t{length};
+    }
+    case kLength2: {
+      ASSIGN_OR_RETURN(const std::uint16_t length, reader.read_u16_be());
+      return std::uint32_t{length};
+    }
+    case kLength4: return reader.read_u32_be();
+    default:
+      // 0x80, 0x83 and 0x85 to 0xFF are lengths of their own.
+      return std::uint32_t{first};
+  }
+}
+
+void write_axdr_length(std::uint32_t length, Bytes& out) {
+  ByteWriter writer(out);
+  if (length < kShortLengthLimit) {
+    writer.put_u8(static_cast<std::uint8_t>(length));
+  } else if (length < kOneByteLimit) {
+    writer.put_u8(kLength1);
+    writer.put_u8(static_cast<std::uint8_t>(length));
+  } else if (length < kTwoBytesLimit) {
+    writer.put_u8(kLength2);
+    writer.put_u16_be(static_cast<std::uint16_t>(length));
+  } else {
+    writer.put_u8(kLength4);
+    writer.put_u32_be(length);
+  }
+}
+
+}  // namespace dlms

@@ -1,0 +1,240 @@
+#include "hdlc/src/frame.hpp"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "hdlc/src/errors.hpp"
+
+namespace hdlc {
+
+using platform::ByteView;
+using platform::ErrorReport;
+using platform::Result;
+
+namespace {
+
+// Control bytes of the kinds with P/F clear and sequence numbers 0.
+constexpr std::uint8_t kInformationBase = 0x00;
+constexpr std::uint8_t kReceiveReadyBase = 0x01;
+constexpr std::uint8_t kReceiveNotReadyBase = 0x05;
+constexpr std::uint8_t kSnrmBase = 0x83;
+constexpr std::uint8_t kDisconnectBase = 0x43;
+constexpr std::uint8_t kUnnumberedAckBase = 0x63;
+constexpr std::uint8_t kDisconnectedModeBase = 0x0F;
+constexpr std::uint8_t kFrameRejectedBase = 0x87;
+constexpr std::uint8_t kUnnumberedInformationBase = 0x03;
+
+constexpr std::uint8_t kPollFinalBit = 0x10;
+constexpr std::uint8_t kSupervisoryMask = 0x0F;
+
+// Bytes around the addresses: format (2) and control (1); FCS (2); HCS (2).
+constexpr std::size_t kFormatAndControl = 3;
+constexpr std::size_t kCheckSequenceSize = 2;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+  using Ts::operator()...;
+};
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
+
+constexpr std::uint8_t poll_final_bits(bool poll_final) {
+  return poll_final ? kPollFinalBit : 0;
+}
+
+constexpr std::uint8_t recv_seq_bits(std::uint8_t recv_seq) {
+  return static_cast<std::uint8_t>((recv_seq & kMaxSequence) << 5U);
+}
+
+constexpr std::uint8_t send_seq_bits(std::uint8_t send_seq) {
+  return static_cast<std::uint8_t>((send_seq & kMaxSequence) << 1U);
+}
+
+constexpr bool poll_final_of(std::uint8_t control) {
+  return (control & kPollFinalBit) != 0;
+}
+
+constexpr std::uint8_t recv_seq_of(std::uint8_t control) {
+  return static_cast<std::uint8_t>(control >> 5U);
+}
+
+constexpr std::uint8_t send_seq_of(std::uint8_t control) {
+  return static_cast<std::uint8_t>((control >> 1U) & kMaxSequence);
+}
+
+}  // namespace
+
+ControlFrameTypes frame_type(const HdlcFrame& frame) {
+  return static_cast<ControlFrameTypes>(frame.payload.index());
+}
+
+std::string_view frame_type_name(ControlFrameTypes type) {
+  switch (type) {
+    case ControlFrameTypes::Information: return "Information";
+    case ControlFrameTypes::ReceiveReady: return "ReceiveReady";
+    case ControlFrameTypes::ReceiveNotReady: return "ReceiveNotReady";
+    case ControlFrameTypes::Snrm: return "Snrm";
+    case ControlFrameTypes::Disconnect: return "Disconnect";
+    case ControlFrameTypes::UnnumberedAck: return "UnnumberedAck";
+    case ControlFrameTypes::UnnumberedAckWithInformation: return "UnnumberedAckWithInformation";
+    case ControlFrameTypes::DisconnectedMode: return "DisconnectedMode";
+    case ControlFrameTypes::FrameRejected: return "FrameRejected";
+    case ControlFrameTypes::UnnumberedInformation: return "UnnumberedInformation";
+  }
+  return {};
+}
+
+bool has_information_field(ControlFrameTypes type) {
+  switch (type) {
+    case ControlFrameTypes::Information:
+    case ControlFrameTypes::UnnumberedAckWithInformation:
+    case ControlFrameTypes::FrameRejected:
+    case ControlFrameTypes::UnnumberedInformation: return true;
+    case ControlFrameTypes::ReceiveReady:
+    case ControlFrameTypes::ReceiveNotReady:
+    case ControlFrameTypes::Snrm:
+    case ControlFrameTypes::Disconnect:
+    case ControlFrameTypes::UnnumberedAck:
+    case ControlFrameTypes::DisconnectedMode: return false;
+  }
+  return false;
+}
+
+bool frame_poll_final(const HdlcFrame& frame) {
+  return std::visit([](const auto& p) { return p.poll_final; }, frame.payload);
+}
+
+Result<ByteView> frame_pdu(const HdlcFrame& frame) {
+  const platform::Bytes* pdu = find_pdu(frame.payload);
+  if (pdu == nullptr) return ErrorReport(errors::no_information_field());
+  return ByteView(*pdu);
+}
+
+Result<std::uint8_t> frame_recv_seq(const HdlcFrame& frame) {
+  if (const auto* p = std::get_if<Information>(&frame.payload)) return p->recv_seq;
+  if (const auto* p = std::get_if<ReceiveReady>(&frame.payload)) return p->recv_seq;
+  if (const auto* p = std::get_if<ReceiveNotReady>(&frame.payload)) return p->recv_seq;
+  return ErrorReport(errors::no_receive_sequence());
+}
+
+Result<std::uint8_t> frame_send_seq(const HdlcFrame& frame) {
+  if (const auto* p = std::get_if<Information>(&frame.payload)) return p->send_seq;
+  return ErrorReport(errors::no_send_sequence());
+}
+
+const platform::Bytes* find_pdu(const HdlcFramePayload& payload) {
+  return std::visit(Overloaded{
+                        [](const Information& p) { return &p.pdu; },
+                        [](const UnnumberedAckWithInformation& p) { return &p.pdu; },
+                        [](const FrameRejected& p) { return &p.pdu; },
+                        [](const UnnumberedInformation& p) { return &p.pdu; },
+                        [](const auto&) -> const platform::Bytes* { return nullptr; },
+                    },
+                    payload);
+}
+
+std::size_t frame_length(const HdlcFrame& frame) {
+  std::size_t length = kFormatAndControl + frame.dst_address.wire_size() +
+                       frame.src_address.wire_size() + kCheckSequenceSize;
+  if (const platform::Bytes* pdu = find_pdu(frame.payload)) {
+    length += kCheckSequenceSize + pdu->size();
+  }
+  return length;
+}
+
+std::uint8_t control_byte(const HdlcFramePayload& payload) {
+  const auto with_poll_final = [](std::uint8_t base, bool poll_final) {
+    return static_cast<std::uint8_t>(base | poll_final_bits(poll_final));
+  };
+  return std::visit(
+      Overloaded{
+          [&](const Information& p) {
+            return static_cast<std::uint8_t>(with_poll_final(kInformationBase, p.poll_final) |
+                                             recv_seq_bits(p.recv_seq) | send_seq_bits(p.send_seq));
+          },
+          [&](const ReceiveReady& p) {
+            return static_cast<std::uint8_t>(with_poll_final(kReceiveReadyBase, p.poll_final) |
+                                             recv_seq_bits(p.recv_seq));
+          },
+          [&](const ReceiveNotReady& p) {
+            return static_cast<std::uint8_t>(with_poll_final(kReceiveNotReadyBase, p.poll_final) |
+                                             recv_seq_bits(p.recv_seq));
+          },
+          [&](const Snrm& p) { return with_poll_final(kSnrmBase, p.poll_final); },
+          [&](const Disconnect& p) { return with_poll_final(kDisconnectBase, p.poll_final); },
+          [&](const UnnumberedAck& p) { return with_poll_final(kUnnumberedAckBase, p.poll_final); },
+          [&](const UnnumberedAckWithInformation& p) {
+            return with_poll_final(kUnnumberedAckBase, p.poll_final);
+          },
+          [&](const DisconnectedMode& p) {
+            return with_poll_final(kDisconnectedModeBase, p.poll_final);
+          },
+          [&](const FrameRejected& p) { return with_poll_final(kFrameRejectedBase, p.poll_final); },
+          [&](const UnnumberedInformation& p) {
+            return with_poll_final(kUnnumberedInformationBase, p.poll_final);
+          },
+      },
+      payload);
+}
+
+std::optional<ControlFrameTypes> read_control_byte(std::uint8_t control) {
+  if ((control & 0x01U) == 0) return ControlFrameTypes::Information;
+  switch (control & kSupervisoryMask) {
+    case kReceiveReadyBase: return ControlFrameTypes::ReceiveReady;
+    case kReceiveNotReadyBase: return ControlFrameTypes::ReceiveNotReady;
+    default: break;
+  }
+  switch (static_cast<std::uint8_t>(control & ~kPollFinalBit)) {
+    case kSnrmBase: return ControlFrameTypes::Snrm;
+    case kDisconnectBase: return ControlFrameTypes::Disconnect;
+    case kUnnumberedAckBase: return ControlFrameTypes::UnnumberedAck;
+    case kDisconnectedModeBase: return ControlFrameTypes::DisconnectedMode;
+    case kFrameRejectedBase: return ControlFrameTypes::FrameRejected;
+    case kUnnumberedInformationBase: return ControlFrameTypes::UnnumberedInformation;
+    default: return std::nullopt;
+  }
+}
+
+HdlcFramePayload make_payload(ControlFrameTypes type, std::uint8_t control) {
+  const bool poll_final = poll_final_of(control);
+  switch (type) {
+    case ControlFrameTypes::Information: return make_information_payload(control, {});
+    case ControlFrameTypes::ReceiveReady:
+      return ReceiveReady{.poll_final = poll_final, .recv_seq = recv_seq_of(control)};
+    case ControlFrameTypes::ReceiveNotReady:
+      return ReceiveNotReady{.poll_final = poll_final, .recv_seq = recv_seq_of(control)};
+    case ControlFrameTypes::Snrm: return Snrm{.poll_final = poll_final};
+    case ControlFrameTypes::Disconnect: return Disconnect{.poll_final = poll_final};
+    case ControlFrameTypes::UnnumberedAck: return UnnumberedAck{.poll_final = poll_final};
+    case ControlFrameTypes::UnnumberedAckWithInformation:
+      return UnnumberedAckWithInformation{.pdu = {}, .poll_final = poll_final};
+    case ControlFrameTypes::DisconnectedMode: return DisconnectedMode{.poll_final = poll_final};
+    case ControlFrameTypes::FrameRejected:
+      return FrameRejected{.pdu = {}, .poll_final = poll_final};
+    case ControlFrameTypes::UnnumberedInformation:
+      return UnnumberedInformation{.pdu = {}, .poll_final = poll_final};
+  }
+  std::abort();  // not a member of ControlFrameTypes
+}
+
+Information make_information_payload(std::uint8_t control, ByteView information) {
+  return Information{.pdu = platform::Bytes(information.begin(), information.end()),
+                     .poll_final = poll_final_of(control),
+                     .recv_seq = recv_seq_of(control),
+                     .send_seq = send_seq_of(control)};
+}
+
+HdlcFramePayload make_unnumbered_payload(std::uint8_t control, ByteView information) {
+  platform::Bytes pdu(information.begin(), information.end());
+  const bool poll_final = poll_final_of(control);
+  switch (static_cast<std::uint8_t>(control & ~kPollFinalBit)) {
+    case kFrameRejectedBase: return FrameRejected{.pdu = std::move(pdu), .poll_final = poll_final};
+    case kUnnumberedInformationBase:
+      return UnnumberedInformation{.pdu = std::move(pdu), .poll_final = poll_final};
+    default:
+      assert((control & ~kPollFinalBit) == kUnnumberedAckBase);
+      return UnnumberedAckWithInformation{.pdu = std::move(pdu), .poll_final = poll_final};
+  }
+}
+
+}  // namespace hdlc

@@ -1,0 +1,109 @@
+#include "hdlc/src/frame_encoder.hpp"
+
+#include <cstddef>
+#include <utility>
+
+#include "hdlc/src/crc16.hpp"
+#include "hdlc/src/errors.hpp"
+
+namespace hdlc {
+
+using platform::ByteView;
+using platform::ErrorReport;
+using platform::Result;
+
+namespace {
+
+constexpr std::size_t kFlagsSize = 2;
+
+Result<std::uint8_t> checked_recv_seq(std::uint8_t recv_seq) {
+  if (recv_seq > kMaxSequence) {
+    return ErrorReport(errors::receive_sequence_out_of_range(kMaxSequence, recv_seq));
+  }
+  return recv_seq;
+}
+
+}  // namespace
+
+platform::Status encode_frame(const HdlcFrame& frame, platform::ByteBuffer& send_buffer) {
+  const std::size_t length = frame_length(frame);
+  if (length > kMaxFrameLength) {
+    return ErrorReport(errors::packet_too_large(kMaxFrameLength, length));
+  }
+  send_buffer.reserve(length + kFlagsSize);
+  platform::Bytes& out = send_buffer.append_target();
+  const std::size_t start = out.size();
+  platform::ByteWriter writer(out);
+
+  writer.put_u8(kFlag);
+  writer.put_u16_be(
+      static_cast<std::uint16_t>(kFormatType3 | (frame.segmented ? kSegmentedBit : 0U) | length));
+  encode_address(frame.dst_address, writer);
+  encode_address(frame.src_address, writer);
+  writer.put_u8(control_byte(frame.payload));
+  if (const platform::Bytes* pdu = find_pdu(frame.payload)) {
+    // The HCS covers format, addresses and control, which are all written by
+    // now; it goes into its placeholder so that the frame is written in one pass.
+    const std::size_t hcs_offset = writer.size();
+    writer.put_u16_le(0);
+    writer.put_bytes(*pdu);
+    writer.patch_u16_le(hcs_offset,
+                        compute_crc16(ByteView(out).subspan(start + 1, hcs_offset - start - 1)));
+  }
+  // Check sequences go on the wire low byte first.
+  writer.put_u16_le(compute_crc16(ByteView(out).subspan(start + 1)));
+  writer.put_u8(kFlag);
+  return platform::ok();
+}
+
+Result<HdlcFrame> build_information_frame(const HdlcAddress& dst_address,
+                                          const HdlcAddress& src_address, ByteView information,
+                                          std::uint8_t send_seq, std::uint8_t recv_seq) {
+  if (send_seq > kMaxSequence) {
+    return ErrorReport(errors::send_sequence_out_of_range(kMaxSequence, send_seq));
+  }
+  RETURN_IF_ERROR(checked_recv_seq(recv_seq));
+  return HdlcFrame{
+      .dst_address = dst_address,
+      .src_address = src_address,
+      .payload = Information{.pdu = platform::Bytes(information.begin(), information.end()),
+                             .poll_final = true,
+                             .recv_seq = recv_seq,
+                             .send_seq = send_seq},
+      .segmented = false};
+}
+
+Result<HdlcFrame> build_supervisory_frame(const HdlcAddress& dst_address,
+                                          const HdlcAddress& src_address, std::uint8_t recv_seq,
+                                          SupervisoryKind kind) {
+  RETURN_IF_ERROR(checked_recv_seq(recv_seq));
+  HdlcFramePayload payload;
+  switch (kind) {
+    case SupervisoryKind::ReceiveReady:
+      payload = ReceiveReady{.poll_final = true, .recv_seq = recv_seq};
+      break;
+    case SupervisoryKind::ReceiveNotReady:
+      payload = ReceiveNotReady{.poll_final = true, .recv_seq = recv_seq};
+      break;
+  }
+  return HdlcFrame{.dst_address = dst_address,
+                   .src_address = src_address,
+                   .payload = std::move(payload),
+                   .segmented = false};
+}
+
+HdlcFrame build_snrm_frame(const HdlcAddress& dst_address, const HdlcAddress& src_address) {
+  return HdlcFrame{.dst_address = dst_address,
+                   .src_address = src_address,
+                   .payload = Snrm{.poll_final = true},
+                   .segmented = false};
+}
+
+HdlcFrame build_disconnect_frame(const HdlcAddress& dst_address, const HdlcAddress& src_address) {
+  return HdlcFrame{.dst_address = dst_address,
+                   .src_address = src_address,
+                   .payload = Disconnect{.poll_final = true},
+                   .segmented = false};
+}
+
+}  // namespace hdlc

@@ -1,0 +1,176 @@
+#include "hdlc/src/frame.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "hdlc_test_support.hpp"
+
+namespace hdlc {
+namespace {
+
+using hdlc_test::four;
+using hdlc_test::frame;
+using hdlc_test::one;
+using hdlc_test::two;
+using platform::Bytes;
+
+struct ControlCase {
+  std::uint8_t control;
+  std::optional<ControlFrameTypes> type;
+};
+
+TEST(ReadControlByte, NamesTheKindByTheReadingRules) {
+  static const ControlCase kCases[] = {
+      {0x10, ControlFrameTypes::Information},
+      {0xFE, ControlFrameTypes::Information},
+      {0x00, ControlFrameTypes::Information},
+      {0x91, ControlFrameTypes::ReceiveReady},
+      {0x31, ControlFrameTypes::ReceiveReady},
+      {0x35, ControlFrameTypes::ReceiveNotReady},
+      {0xF5, ControlFrameTypes::ReceiveNotReady},
+      {0x93, ControlFrameTypes::Snrm},
+      {0x83, ControlFrameTypes::Snrm},
+      {0x53, ControlFrameTypes::Disconnect},
+      {0x73, ControlFrameTypes::UnnumberedAck},
+      {0x63, ControlFrameTypes::UnnumberedAck},
+      {0x1F, ControlFrameTypes::DisconnectedMode},
+      {0x97, ControlFrameTypes::FrameRejected},
+      {0x13, ControlFrameTypes::UnnumberedInformation},
+      {0x03, ControlFrameTypes::UnnumberedInformation},
+      {0x09, std::nullopt},  // supervisory low four bits 0x9 (REJ)
+      {0x0D, std::nullopt},  // supervisory low four bits 0xD (SREJ)
+      {0x99, std::nullopt},
+      {0x9D, std::nullopt},
+      {0xBF, std::nullopt},
+      {0xFF, std::nullopt},
+  };
+  for (const ControlCase& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.control));
+    EXPECT_EQ(read_control_byte(c.control), c.type);
+  }
+}
+
+TEST(ReadControlByte, EveryByteThatNamesAKindIsWrittenBackUnchanged) {
+  int unknown = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    const auto control = static_cast<std::uint8_t>(byte);
+    const std::optional<ControlFrameTypes> type = read_control_byte(control);
+    if (!type) {
+      ++unknown;
+      continue;
+    }
+    const HdlcFramePayload payload = make_payload(*type, control);
+    EXPECT_EQ(static_cast<ControlFrameTypes>(payload.index()), *type) << byte;
+    EXPECT_EQ(control_byte(payload), control) << byte;
+  }
+  // Of the 128 odd bytes, 32 are ReceiveReady or ReceiveNotReady and 12 the six
+  // unnumbered kinds with P/F clear or set; the other 84 name no kind.
+  EXPECT_EQ(unknown, 84);
+}
+
+TEST(MakePayload, TakesPollFinalAndSequenceNumbersFromTheControlByte) {
+  EXPECT_EQ(make_payload(ControlFrameTypes::ReceiveReady, 0x91),
+            HdlcFramePayload(ReceiveReady{.poll_final = true, .recv_seq = 4}));
+  EXPECT_EQ(make_payload(ControlFrameTypes::UnnumberedAck, 0x73),
+            HdlcFramePayload(UnnumberedAck{.poll_final = true}));
+  EXPECT_EQ(make_payload(ControlFrameTypes::DisconnectedMode, 0x0F),
+            HdlcFramePayload(DisconnectedMode{.poll_final = false}));
+
+  const Bytes information = {0xE6, 0xE7, 0x00};
+  EXPECT_EQ(make_information_payload(0x10, information),
+            (Information{.pdu = information, .poll_final = true, .recv_seq = 0, .send_seq = 0}));
+  EXPECT_EQ(make_information_payload(0xFE, {}),
+            (Information{.pdu = {}, .poll_final = true, .recv_seq = 7, .send_seq = 7}));
+  EXPECT_EQ(make_information_payload(0x96, {}),
+            (Information{.pdu = {}, .poll_final = true, .recv_seq = 4, .send_seq = 3}));
+  EXPECT_EQ(make_unnumbered_payload(0x73, information),
+            HdlcFramePayload(UnnumberedAckWithInformation{.pdu = information, .poll_final = true}));
+  EXPECT_EQ(make_unnumbered_payload(0x87, information),
+            HdlcFramePayload(FrameRejected{.pdu = information, .poll_final = false}));
+  EXPECT_EQ(make_unnumbered_payload(0x13, {}),
+            HdlcFramePayload(UnnumberedInformation{.pdu = {}, .poll_final = true}));
+}
+
+struct FieldsCase {
+  HdlcFramePayload payload;
+  ControlFrameTypes type;
+  const char* name;
+  std::uint8_t control;
+  bool has_pdu;
+  bool has_recv_seq;
+  bool has_send_seq;
+};
+
+TEST(HdlcFrameFields, OnlyTheKindsThatCarryAFieldGiveIt) {
+  const Bytes pdu = {0x01, 0x02};
+  const FieldsCase kCases[] = {
+      {Information{.pdu = pdu, .poll_final = true, .recv_seq = 5, .send_seq = 6},
+       ControlFrameTypes::Information, "Information", 0xBC, true, true, true},
+      {ReceiveReady{.poll_final = true, .recv_seq = 5}, ControlFrameTypes::ReceiveReady,
+       "ReceiveReady", 0xB1, false, true, false},
+      {ReceiveNotReady{.poll_final = false, .recv_seq = 5}, ControlFrameTypes::ReceiveNotReady,
+       "ReceiveNotReady", 0xA5, false, true, false},
+      {Snrm{.poll_final = true}, ControlFrameTypes::Snrm, "Snrm", 0x93, false, false, false},
+      {Disconnect{.poll_final = true}, ControlFrameTypes::Disconnect, "Disconnect", 0x53, false,
+       false, false},
+      {UnnumberedAck{.poll_final = true}, ControlFrameTypes::UnnumberedAck, "UnnumberedAck", 0x73,
+       false, false, false},
+      {UnnumberedAckWithInformation{.pdu = pdu, .poll_final = true},
+       ControlFrameTypes::UnnumberedAckWithInformation, "UnnumberedAckWithInformation", 0x73, true,
+       false, false},
+      {DisconnectedMode{.poll_final = true}, ControlFrameTypes::DisconnectedMode,
+       "DisconnectedMode", 0x1F, false, false, false},
+      {FrameRejected{.pdu = pdu, .poll_final = true}, ControlFrameTypes::FrameRejected,
+       "FrameRejected", 0x97, true, false, false},
+      {UnnumberedInformation{.pdu = pdu, .poll_final = false},
+       ControlFrameTypes::UnnumberedInformation, "UnnumberedInformation", 0x03, true, false, false},
+  };
+  for (const FieldsCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const HdlcFrame f = frame(one(1), two(0x91), c.payload);
+    EXPECT_EQ(frame_type(f), c.type);
+    EXPECT_EQ(frame_type_name(c.type), c.name);
+    EXPECT_EQ(has_information_field(c.type), c.has_pdu);
+    EXPECT_EQ(control_byte(f.payload), c.control);
+    // Header 2 + 1 + 2 + 1, FCS 2, and HCS 2 plus the pdu for the kinds with information.
+    EXPECT_EQ(frame_length(f), c.has_pdu ? 12U : 8U);
+
+    const platform::Result<platform::ByteView> frame_information = frame_pdu(f);
+    if (c.has_pdu) {
+      ASSERT_TRUE(frame_information);
+      EXPECT_EQ(Bytes(frame_information->begin(), frame_information->end()), pdu);
+    } else {
+      ASSERT_FALSE(frame_information);
+      EXPECT_EQ(frame_information.error().text(), "Trying to extract data from void frame type");
+    }
+    const platform::Result<std::uint8_t> recv_seq = frame_recv_seq(f);
+    if (c.has_recv_seq) {
+      ASSERT_TRUE(recv_seq);
+      EXPECT_EQ(*recv_seq, 5);
+    } else {
+      ASSERT_FALSE(recv_seq);
+      EXPECT_EQ(recv_seq.error().text(), "This frame doesn't include receiver sequence");
+    }
+    const platform::Result<std::uint8_t> send_seq = frame_send_seq(f);
+    if (c.has_send_seq) {
+      ASSERT_TRUE(send_seq);
+      EXPECT_EQ(*send_seq, 6);
+    } else {
+      ASSERT_FALSE(send_seq);
+      EXPECT_EQ(send_seq.error().text(), "This frame doesn't include send sequence");
+    }
+  }
+}
+
+TEST(FrameLength, CountsAddressSizesByFormAndTheHcsOfAnEmptyInformationField) {
+  EXPECT_EQ(frame_length(frame(one(1), one(16), Snrm{.poll_final = true})), 7U);
+  EXPECT_EQ(frame_length(frame(two(1), four(1), Snrm{.poll_final = true})), 11U);
+  EXPECT_EQ(frame_length(frame(one(1), one(16), Information{})), 9U);
+  EXPECT_EQ(frame_length(frame(four(1), four(1), Information{.pdu = Bytes(2032)})), 2047U);
+}
+
+}  // namespace
+}  // namespace hdlc

@@ -12,6 +12,8 @@
 //   --only=REGEX     run only the workloads whose name matches
 //   --gate           exit 1 if a goal ratio M/F exceeds goal x gate factor
 //   --gate-factor=X  tolerance of the gate (default 2: one noisy run never fails)
+//   --floor-buffers=external|copy  how F makes result Buffers (default external, as M)
+//   --floor-keys=named|cached      how F sets and reads {type, value} (default named)
 //
 // Protocol: 2 warm-up rounds, then the measured rounds; in each round the
 // workloads in turn, each run for M, F and J in that order. Before every timed
@@ -31,7 +33,7 @@ const CHUNK = 4096;
 const GOALS = { decode: 1.25, encode: 1.3 };
 
 function parseArgs(argv) {
-  const opts = { rounds: 9, warmup: 2, only: null, gate: false, gateFactor: 2 };
+  const opts = { rounds: 9, warmup: 2, only: null, gate: false, gateFactor: 2, floorBuffers: 'external', floorKeys: 'named' };
   for (const arg of argv) {
     const [key, value] = arg.split('=');
     switch (key) {
@@ -41,6 +43,8 @@ function parseArgs(argv) {
       case '--only': opts.only = new RegExp(value); break;
       case '--gate': opts.gate = true; break;
       case '--gate-factor': opts.gateFactor = Number(value); break;
+      case '--floor-buffers': opts.floorBuffers = value; break;
+      case '--floor-keys': opts.floorKeys = value; break;
       default: throw new Error(`unknown option ${arg}`);
     }
   }
@@ -305,6 +309,8 @@ async function main() {
   const opts = parseArgs(process.argv.slice(2));
   if (typeof global.gc !== 'function') throw new Error('run with node --expose-gc (bash bench/run.sh does)');
   const { list: comparators, missing } = loadComparators();
+  const floor = comparators.find((c) => c.name === 'F').api;
+  const floorModes = { buffers: floor.setBufferMode(opts.floorBuffers), keys: floor.setKeyMode(opts.floorKeys) };
 
   const streams = [inputs.hdlcStream(128, false), inputs.hdlcStream(16, false), inputs.hdlcStream(128, true)];
   for (const s of streams) s.chunks = chunksOf(s.stream);
@@ -313,7 +319,7 @@ async function main() {
   const env = {
     kind: 'env', node: process.version, v8: process.versions.v8, napi: process.versions.napi,
     cores: os.cpus().length, cpu: os.cpus()[0] ? os.cpus()[0].model : 'unknown', platform: `${os.platform()} ${os.arch()}`,
-    warmup: opts.warmup, rounds: opts.rounds, chunk: CHUNK,
+    warmup: opts.warmup, rounds: opts.rounds, chunk: CHUNK, floor_modes: floorModes,
     comparators: Object.fromEntries(comparators.map((c) => [c.name, c.origin])),
     inputs: {
       ...Object.fromEntries(streams.map((s) => [`hdlc ${s.name} (${s.stream.length} bytes, ${s.expect.frames} frames)`, s.sha256])),
@@ -325,6 +331,7 @@ async function main() {
   for (const [k, v] of Object.entries(env.inputs)) console.log(`  sha256 ${v}  ${k}`);
   console.log(`  0x7E bytes inside the information of the 128-byte-with-0x7E stream: ${streams[2].flagsInInfo}`);
   for (const c of comparators) console.log(`  ${c.name}: ${c.origin}`);
+  console.log(`  F makes result Buffers as ${floorModes.buffers} buffers, sets and reads {type, value} with ${floorModes.keys} properties`);
   for (const m of missing) console.log(`  ${m}`);
   if (opts.rounds < 9) console.log(`  ${opts.rounds} measured rounds: a smoke run, not a measurement (use 9 or more)`);
 

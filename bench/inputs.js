@@ -47,6 +47,10 @@ function crc16(buf, start, end) {
   return ~crc & 0xffff;
 }
 
+// The check value of CRC-16/X.25, so that a broken table cannot make inputs
+// that every decoder here would then agree on.
+if (crc16(Buffer.from('123456789'), 0, 9) !== 0x906e) throw new Error('CRC-16/X.25 check value');
+
 // FRAME_COUNT I-frames, each with both flags: format type 3, destination 0x21,
 // source 0x03, N(S) = i % 8, N(R) = (i >> 3) % 8, P/F 1, then HCS, `infoLength`
 // information bytes and FCS. Unless `allowFlag`, a 0x7E drawn for the

@@ -88,24 +88,59 @@ class Cursor {
   std::size_t pos_ = 0;
 };
 
-napi_value decode_list(napi_env env, Cursor& in, int depth_left);
+// The property keys of a {type, value} object: null for napi_set_named_property
+// and napi_get_named_property with the names, or the two key strings made once
+// per call for napi_set_property and napi_get_property (the cached-keys mode).
+struct Keys {
+  napi_value type = nullptr;
+  napi_value value = nullptr;
+};
+
+napi_status set_field(napi_env env, napi_value object, napi_value key, const char* name,
+                      napi_value field) {
+  return key != nullptr ? napi_set_property(env, object, key, field)
+                        : napi_set_named_property(env, object, name, field);
+}
+
+napi_status get_field(napi_env env, napi_value object, napi_value key, const char* name,
+                      napi_value* field) {
+  return key != nullptr ? napi_get_property(env, object, key, field)
+                        : napi_get_named_property(env, object, name, field);
+}
+
+// The keys for one call: the cached strings when that mode is on.
+bool call_keys(napi_env env, Keys& keys) {
+  if (!cached_keys()) return true;
+  void* data = nullptr;
+  napi_value holder = nullptr;
+  if (napi_get_instance_data(env, &data) != napi_ok || data == nullptr ||
+      napi_get_reference_value(env, static_cast<FloorState*>(data)->keys, &holder) != napi_ok ||
+      napi_get_element(env, holder, 0, &keys.type) != napi_ok ||
+      napi_get_element(env, holder, 1, &keys.value) != napi_ok) {
+    fail(env, "floor: property keys");
+    return false;
+  }
+  return true;
+}
+
+napi_value decode_list(napi_env env, Cursor& in, const Keys& keys, int depth_left);
 
 // One {type, value} object from the front of `in`.
-napi_value decode_object(napi_env env, Cursor& in, int depth_left) {
+napi_value decode_object(napi_env env, Cursor& in, const Keys& keys, int depth_left) {
   std::uint8_t tag = 0;
   if (depth_left == 0 || !in.u8(tag)) return fail(env, "floor: truncated or too deep");
   napi_value object = nullptr;
   napi_value type = nullptr;
   if (napi_create_object(env, &object) != napi_ok) return fail(env, "floor: napi_create_object");
   if (napi_create_uint32(env, tag, &type) != napi_ok ||
-      napi_set_named_property(env, object, "type", type) != napi_ok) {
+      set_field(env, object, keys.type, "type", type) != napi_ok) {
     return fail(env, "floor: type");
   }
   napi_value value = nullptr;
   std::uint32_t number = 0;
   switch (tag) {
     case kArray:
-    case kStructure: value = decode_list(env, in, depth_left - 1); break;
+    case kStructure: value = decode_list(env, in, keys, depth_left - 1); break;
     case kOctetString: {
       std::size_t count = 0;
       std::span<const std::uint8_t> bytes;
@@ -130,7 +165,7 @@ napi_value decode_object(napi_env env, Cursor& in, int depth_left) {
     default: return fail(env, "floor: data type not handled");
   }
   if (value == nullptr) return fail(env, "floor: value");
-  if (napi_set_named_property(env, object, "value", value) != napi_ok) {
+  if (set_field(env, object, keys.value, "value", value) != napi_ok) {
     return fail(env, "floor: value property");
   }
   return object;
@@ -138,14 +173,14 @@ napi_value decode_object(napi_env env, Cursor& in, int depth_left) {
 
 // The elements of an array or structure: all converted first, then stored into
 // an array of exactly their count.
-napi_value decode_list(napi_env env, Cursor& in, int depth_left) {
+napi_value decode_list(napi_env env, Cursor& in, const Keys& keys, int depth_left) {
   std::size_t count = 0;
   // Each element takes at least one byte.
   if (!in.length(count) || count > in.remaining()) return fail(env, "floor: bad count");
   std::vector<napi_value> elements;
   elements.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    napi_value element = decode_object(env, in, depth_left);
+    napi_value element = decode_object(env, in, keys, depth_left);
     if (element == nullptr) return nullptr;
     elements.push_back(element);
   }
@@ -176,9 +211,10 @@ void put_length(std::vector<std::uint8_t>& out, std::size_t count) {
 
 // Reads one named property as a property read does; false for a failed read or
 // an undefined value.
-bool read_property(napi_env env, napi_value object, const char* name, napi_value& out) {
+bool read_property(napi_env env, napi_value object, napi_value key, const char* name,
+                   napi_value& out) {
   napi_valuetype kind = napi_undefined;
-  if (napi_get_named_property(env, object, name, &out) != napi_ok ||
+  if (get_field(env, object, key, name, &out) != napi_ok ||
       napi_typeof(env, out, &kind) != napi_ok) {
     fail(env, "floor: property read");
     return false;
@@ -190,9 +226,11 @@ bool read_property(napi_env env, napi_value object, const char* name, napi_value
   return true;
 }
 
-bool encode_object(napi_env env, napi_value object, std::vector<std::uint8_t>& out, int depth_left);
+bool encode_object(napi_env env, napi_value object, std::vector<std::uint8_t>& out,
+                   const Keys& keys, int depth_left);
 
-bool encode_list(napi_env env, napi_value array, std::vector<std::uint8_t>& out, int depth_left) {
+bool encode_list(napi_env env, napi_value array, std::vector<std::uint8_t>& out, const Keys& keys,
+                 int depth_left) {
   bool is_array = false;
   std::uint32_t count = 0;
   if (napi_is_array(env, array, &is_array) != napi_ok || !is_array ||
@@ -209,7 +247,7 @@ bool encode_list(napi_env env, napi_value array, std::vector<std::uint8_t>& out,
   }
   put_length(out, count);
   for (napi_value element : elements) {
-    if (!encode_object(env, element, out, depth_left)) return false;
+    if (!encode_object(env, element, out, keys, depth_left)) return false;
   }
   return true;
 }
@@ -221,25 +259,25 @@ void put_be(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 }
 
 bool encode_object(napi_env env, napi_value object, std::vector<std::uint8_t>& out,
-                   int depth_left) {
+                   const Keys& keys, int depth_left) {
   if (depth_left == 0) {
     fail(env, "floor: too deep");
     return false;
   }
   napi_value type_value = nullptr;
   std::uint32_t type = 0;
-  if (!read_property(env, object, "type", type_value) ||
+  if (!read_property(env, object, keys.type, "type", type_value) ||
       !read_u32_below(env, type_value, 256, type)) {
     return false;
   }
   napi_value value = nullptr;
-  if (!read_property(env, object, "value", value)) return false;
+  if (!read_property(env, object, keys.value, "value", value)) return false;
   const auto tag = static_cast<std::uint8_t>(type);
   std::uint32_t number = 0;
   std::int32_t signed_number = 0;
   switch (tag) {
     case kArray:
-    case kStructure: out.push_back(tag); return encode_list(env, value, out, depth_left - 1);
+    case kStructure: out.push_back(tag); return encode_list(env, value, out, keys, depth_left - 1);
     case kOctetString: {
       BufferArgument bytes;
       if (!bytes.read(env, value)) return false;
@@ -292,7 +330,9 @@ napi_value cosem_decode_data(napi_env env, napi_callback_info info) {
   if (!bytes.read(env, call.args[0])) return nullptr;
   const std::vector<std::uint8_t> copy(bytes.bytes().begin(), bytes.bytes().end());
   Cursor in(copy);
-  return decode_object(env, in, kMaxDepth);
+  Keys keys;
+  if (!call_keys(env, keys)) return nullptr;
+  return decode_object(env, in, keys, kMaxDepth);
 }
 
 napi_value cosem_encode_data(napi_env env, napi_callback_info info) {
@@ -312,7 +352,10 @@ napi_value data_create_from_object(napi_env env, napi_callback_info info) {
   CallInfo<1> call;
   if (!get_call_info(env, info, call)) return fail(env, "floor: arguments");
   auto data = std::make_unique<FloorData>();
-  if (!encode_object(env, call.args[0], data->bytes, kMaxDepth)) return nullptr;
+  Keys keys;
+  if (!call_keys(env, keys) || !encode_object(env, call.args[0], data->bytes, keys, kMaxDepth)) {
+    return nullptr;
+  }
   return wrap_native(env, NativeClass::DlmsData, std::move(data), kDataTag);
 }
 

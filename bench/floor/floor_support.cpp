@@ -10,6 +10,7 @@ namespace {
 
 thread_local bool construction_flag = false;
 thread_local bool copy_buffers = false;
+thread_local bool keys_cached = false;
 
 void free_bytes(napi_env /*env*/, void* data, void* /*hint*/) {
   delete[] static_cast<std::uint8_t*>(data);
@@ -141,6 +142,13 @@ void set_copied_buffers(bool copied) {
 }
 bool copied_buffers() {
   return copy_buffers;
+}
+
+void set_cached_keys(bool cached) {
+  keys_cached = cached;
+}
+bool cached_keys() {
+  return keys_cached;
 }
 
 bool read_u32_below(napi_env env, napi_value value, std::uint32_t limit, std::uint32_t& out) {

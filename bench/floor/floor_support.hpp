@@ -28,6 +28,7 @@ inline constexpr std::size_t kNativeClassCount = 3;
 // module keeps its constructor table.
 struct FloorState {
   std::array<napi_ref, kNativeClassCount> constructors{};
+  napi_ref keys = nullptr;  // the array ["type", "value"], for the cached-keys mode
 };
 
 // One type tag per class, checked before every unwrap of `this` or an argument.
@@ -122,6 +123,12 @@ class BufferArgument {
 napi_value make_buffer(napi_env env, std::span<const std::uint8_t> bytes);
 void set_copied_buffers(bool copied);
 [[nodiscard]] bool copied_buffers();
+
+// With `set_cached_keys(true)` the {type, value} properties are set and read
+// with napi_set_property / napi_get_property and key strings made once per
+// call, instead of napi_set_named_property / napi_get_named_property.
+void set_cached_keys(bool cached);
+[[nodiscard]] bool cached_keys();
 
 // One method of a class: its JavaScript name and its callback.
 struct Method {

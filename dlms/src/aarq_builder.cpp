@@ -1,6 +1,8 @@
 #include "dlms/src/aarq_builder.hpp"
 
 #include <cstddef>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "dlms/src/errors.hpp"
@@ -171,8 +173,8 @@ Result<AarqParameters> build_aarq_parameters(std::uint8_t protocol_version,
     parameters.mechanism_name = ObjectIdentifier{
         Bytes(std::begin(kLowLevelSecurityMechanism), std::end(kLowLevelSecurityMechanism)), false};
     ASSIGN_OR_RETURN(parameters.calling_auth_value,
-                     with_context(calling_auth_value(authentication.password),
-                                  errors::error_creating_aarq_parameters()));
+                     platform::with_context(calling_auth_value(authentication.password),
+                                            errors::error_creating_aarq_parameters()));
   }
 
   parameters.user_information = user_information(proposed_conformance, initiate_request_flag,

@@ -46,14 +46,15 @@ platform::Result<AarqParameters> build(const Inputs& in) {
 Bytes encode(const AarqParameters& parameters) {
   platform::ByteBuffer buffer;
   EXPECT_TRUE(encode_cosem_pdu(buffer, AarqPdu{parameters}));
-  return Bytes(buffer.view().begin(), buffer.view().end());
+  Bytes bytes(buffer.view().begin(), buffer.view().end());
+  return bytes;
 }
 
 struct UserInformationCase {
-  const char* name;
+  const char* name = nullptr;
   Inputs inputs;
-  const char* application_context_name_hex;
-  const char* user_information_hex;
+  const char* application_context_name_hex = nullptr;
+  const char* user_information_hex = nullptr;
 };
 
 TEST(BuildAarqParameters, ContextNameAndInitiateRequest) {
@@ -123,7 +124,7 @@ TEST(BuildAarqParameters, ContextNameAndInitiateRequest) {
 
 TEST(BuildAarqParameters, LowLevelSecurityCarriesThePassword) {
   struct Case {
-    const char* name;
+    const char* name = nullptr;
     std::string password;
     Bytes expected_auth_value;
   };
@@ -150,10 +151,10 @@ TEST(BuildAarqParameters, LowLevelSecurityCarriesThePassword) {
 
 TEST(BuildAarqParameters, Failures) {
   struct Case {
-    const char* name;
+    const char* name = nullptr;
     Inputs inputs;
-    const char* expected_message;
-    const char* expected_inner_message;  // nullptr: no inner message
+    const char* expected_message = nullptr;
+    const char* expected_inner_message = nullptr;  // nullptr: no inner message
   };
   const Case cases[] = {
       {"password of 254 bytes",
@@ -232,9 +233,9 @@ TEST(BuildAarqParameters, PasswordStaysOutOfTheDebuggingText) {
 // aarq-ln-low-dc, aarq-protocol-version-1 (as mended: the protocol-version element).
 TEST(BuildAarqParameters, OracleRequestsEncodeByteForByte) {
   struct Case {
-    const char* name;
+    const char* name = nullptr;
     Inputs inputs;
-    const char* expected_hex;
+    const char* expected_hex = nullptr;
   };
   const Case cases[] = {
       {"aarq-ln-none-dc",

@@ -24,19 +24,19 @@ CosemAttributeDescriptor clock_time() {
 
 TEST(InvokeIdAndPriority, CombinesFlagsAndInvokeIdWithOr) {
   struct Case {
-    bool high_priority;
-    bool confirmed;
-    std::uint8_t invoke_id;
-    std::uint8_t expected;
+    bool high_priority = false;
+    bool confirmed = false;
+    std::uint8_t invoke_id = 0;
+    std::uint8_t expected = 0;
   };
   // An invoke id that overlaps a flag bit never clears the flag.
-  static const Case kCases[] = {
+  const Case cases[] = {
       {true, true, 1, 0xC1},     {false, true, 0x41, 0x41}, {true, true, 0x40, 0xC0},
       {false, false, 255, 255},  {true, true, 255, 0xFF},   {false, true, 64, 0x40},
       {true, true, 0, 0xC0},     {true, false, 5, 0x85},    {false, false, 0, 0x00},
       {false, true, 0x3F, 0x7F},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.high_priority << c.confirmed << int{c.invoke_id});
     EXPECT_EQ(make_invoke_id_and_priority(c.high_priority, c.confirmed, c.invoke_id), c.expected);
   }
@@ -100,7 +100,7 @@ TEST(CloneGetRequest, CopiesEveryKindDeeply) {
 }
 
 struct TextCase {
-  const char* name;
+  const char* name = nullptr;
   CosemPdu pdu;
   std::string expected;
 };
@@ -199,10 +199,10 @@ TEST(DebugText, PrintsEveryPduKindOnOneLine) {
        "ReadRequest(Parameterized(ParameterizedAccess { variable_name: VariableAccess { "
        "short_name: -32768, index: 1 }, selector: 3, parameter: I8(-1) }))"},
       {"read response, as documented", ReadResponsePdu{ResponseData{from_hex("41 42 0A 00")}},
-       "ReadResponse(ResponseData { data: b\"AB\\n\\0\" })"},
+       R"x(ReadResponse(ResponseData { data: b"AB\n\0" }))x"},
       {"get response, every escape",
        GetResponsePdu{ResponseData{from_hex("00 09 0A 0D 22 5C 20 7E 7F C8 1F 80 FF 27")}},
-       "GetResponse(ResponseData { data: b\"\\0\\t\\n\\r\\\"\\\\ ~\\x7f\\xc8\\x1f\\x80\\xff'\" })"},
+       R"x(GetResponse(ResponseData { data: b"\0\t\n\r\"\\ ~\x7f\xc8\x1f\x80\xff'" }))x"},
       {"data block, as documented", GetResponseWithDataBlockPdu{DataBlock{7, true, {}}},
        "GetResponseWithDataBlock(DataBlock { block_number: 7, last_block: true, raw_data: b\"\" "
        "})"},
@@ -280,24 +280,24 @@ TEST(DebugText, QuotedTextEscapesControlAndInvisibleCharacters) {
     std::string input;
     std::string expected;
   };
-  static const Case kCases[] = {
+  const Case cases[] = {
       {"", "\"\""},
       {"plain ASCII", "\"plain ASCII\""},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
-      {"\x1b[0m", "\"\\u{1b}[0m\""},
-      {"\xC2\x85", "\"\\u{85}\""},
+      {"\x1b[0m", R"x("\u{1b}[0m")x"},
+      {"\xC2\x85", R"x("\u{85}")x"},
       {"a\xE2\x80\x8B"
        "b",
-       "\"a\\u{200b}b\""},
-      {"\xEF\xBB\xBF", "\"\\u{feff}\""},
+       R"x("a\u{200b}b")x"},
+      {"\xEF\xBB\xBF", R"x("\u{feff}")x"},
       {"'", "\"'\""},
       // Bytes that are not UTF-8 show as the replacement character.
       {"\xFF"
        "a\xC3",
-       "\"\\u{fffd}a\\u{fffd}\""},
-      {"\xED\xA0\x80", "\"\\u{fffd}\\u{fffd}\\u{fffd}\""},
+       R"x("\u{fffd}a\u{fffd}")x"},
+      {"\xED\xA0\x80", R"x("\u{fffd}\u{fffd}\u{fffd}")x"},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(quoted_debug_text(c.input), c.expected);
   }

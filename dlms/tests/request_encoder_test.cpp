@@ -43,9 +43,9 @@ AarqParameters aarq_with_user_information(std::size_t user_information_size) {
 }
 
 struct EncodeCase {
-  const char* name;
+  const char* name = nullptr;
   CosemPdu pdu;
-  const char* expected_hex;
+  const char* expected_hex = nullptr;
 };
 
 TEST(EncodeCosemPdu, WritesTheLlcHeaderAndTheRequest) {
@@ -113,14 +113,14 @@ TEST(EncodeCosemPdu, WritesTheLlcHeaderAndTheRequest) {
 TEST(ObjectName, AddsEightTimesTheIndexOrAFixedOffset) {
   struct Case {
     VariableAccess access;
-    std::uint16_t expected;
+    std::uint16_t expected = 0;
   };
-  static const Case kCases[] = {
+  const Case cases[] = {
       {{0x0100, 0}, 0x0100},      {{0x0100, 1}, 0x0108},      {{0x0100, 0x7FFF}, 0x00F8},
       {{0x0100, 0x8000}, 0x80F8}, {{0x0100, 0xFFFF}, 0x80F8}, {{-8, 1}, 0x0000},
       {{-1, 0}, 0xFFFF},          {{-32768, 0}, 0x8000},      {{32767, 1}, 0x8007},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(debug_text(c.access));
     EXPECT_EQ(object_name(c.access), c.expected);
   }
@@ -157,14 +157,14 @@ TEST(EncodeAarq, WritesEveryPresentFieldInOrder) {
 
 TEST(EncodeAarq, WritesTheLengthInBerForm) {
   struct Case {
-    std::size_t content;  // bytes after the length
-    const char* expected_prefix;
+    std::size_t content = 0;  // bytes after the length
+    const char* expected_prefix = nullptr;
   };
-  static const Case kCases[] = {
+  const Case cases[] = {
       {11, "60 0B A1"},     {127, "60 7F A1"},    {128, "60 81 80 A1"},
       {200, "60 81 C8 A1"}, {255, "60 81 FF A1"},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     Bytes out;
     ASSERT_TRUE(encode_aarq(out, aarq_with_user_information(c.content - 11)));
@@ -195,7 +195,7 @@ TEST(EncodeAarq, LengthsFollowTheContentOfTheNamesAndRequirements) {
 }
 
 struct FailureCase {
-  const char* name;
+  const char* name = nullptr;
   CosemPdu pdu;
   std::string expected_message;
 };
@@ -298,7 +298,6 @@ TEST(EncodeCosemPdu, LimitsAreInclusive) {
 
 TEST(EncodeCosemPdu, BufferHoldsExactlyTheLastCall) {
   const CosemPdu request = GetRequestPdu{GetRequestNext{0xC1, 1}};
-  const CosemPdu request_before = request;
   const Bytes expected = from_hex("E6 E6 00 C0 02 C1 00 00 00 01");
 
   platform::ByteBuffer buffer(from_hex("01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F"));
@@ -307,7 +306,7 @@ TEST(EncodeCosemPdu, BufferHoldsExactlyTheLastCall) {
   // Twice: the same bytes, and the PDU is unchanged.
   ASSERT_TRUE(encode_cosem_pdu(buffer, request));
   EXPECT_EQ(Bytes(buffer.view().begin(), buffer.view().end()), expected);
-  EXPECT_EQ(request, request_before);
+  EXPECT_EQ(request, (CosemPdu{GetRequestPdu{GetRequestNext{0xC1, 1}}}));
 
   // After a failed call, the same bytes as a fresh codec.
   ASSERT_FALSE(encode_cosem_pdu(buffer, AarqPdu{aarq_with_user_information(1000)}));
@@ -334,15 +333,15 @@ TEST(EncodeCosemPdu, RequestWithSelectionOutlivesTheCallersValue) {
 TEST(EncodeAttributeDescriptor, IsTheDescriptorBytesOfAGetRequest) {
   struct Case {
     CosemAttributeDescriptor descriptor;
-    const char* expected_hex;
+    const char* expected_hex = nullptr;
   };
-  static const Case kCases[] = {
+  const Case cases[] = {
       {{8, {0, 0, 1, 0, 0, 255}, 2}, "00 08 00 00 01 00 00 FF 02"},
       {{8, {}, 2}, "00 08 02"},
       {{0xFFFF, {1}, -1}, "FF FF 01 FF"},
       {{0, {}, -128}, "00 00 80"},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.expected_hex);
     Bytes out;
     encode_attribute_descriptor(out, c.descriptor);

@@ -168,9 +168,9 @@ TEST(DecodeAare, FillsTheFieldsOfEachElement) {
 // leaves the field as it was.
 TEST(DecodeAare, ElementsZeroFourSixSevenNineNeverFail) {
   struct Case {
-    const char* name;
-    const char* more_hex;
-    std::uint8_t protocol_version;
+    const char* name = "";
+    const char* more_hex = "";
+    std::uint8_t protocol_version = 0;
     std::optional<std::uint8_t> ap_title;
     std::optional<std::uint8_t> ap_invocation_id;
     std::optional<std::uint8_t> ae_invocation_id;

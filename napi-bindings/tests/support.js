@@ -23,4 +23,33 @@ function hex(text) {
   return Buffer.from(text.replace(/\s+/g, ''), 'hex');
 }
 
-module.exports = { root, addonPath, probePath, loadCodec, loadProbe, hex };
+// CRC-16/X.25 (reflected polynomial 0x8408, initial 0xFFFF, complemented), as
+// the HDLC check sequences use it.
+function crc16(bytes) {
+  let crc = 0xffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let bit = 0; bit < 8; bit += 1) crc = (crc & 1) ? (crc >>> 1) ^ 0x8408 : crc >>> 1;
+  }
+  return ~crc & 0xffff;
+}
+
+// An HDLC frame (frame format type 3) with correct length, HCS and FCS, from
+// its addresses and control byte (`header`, hex) and its information field
+// (hex, or null for a kind without one).
+function frameBytes(header, information = null, { segmented = false } = {}) {
+  const head = [...hex(header)];
+  const info = information === null ? null : [...hex(information)];
+  const length = 2 + head.length + 2 + (info === null ? 0 : 2 + info.length);
+  const format = 0xa000 | (segmented ? 0x800 : 0) | length;
+  const bytes = [format >> 8, format & 0xff, ...head];
+  if (info !== null) {
+    const hcs = crc16(bytes);
+    bytes.push(hcs & 0xff, hcs >> 8, ...info);
+  }
+  const fcs = crc16(bytes);
+  bytes.push(fcs & 0xff, fcs >> 8);
+  return Buffer.from([0x7e, ...bytes, 0x7e]);
+}
+
+module.exports = { root, addonPath, probePath, loadCodec, loadProbe, hex, crc16, frameBytes };

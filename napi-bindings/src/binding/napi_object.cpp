@@ -8,53 +8,50 @@ namespace napi_bindings {
 
 namespace {
 
-// Per thread, as each JavaScript environment runs on its own thread; a plain
-// flag, so nothing needs destroying when the thread ends.
-thread_local bool native_construction_flag = false;
-
-void finalize_constructor_table(napi_env env, void* data, void* /*hint*/) {
-  auto* table = static_cast<ConstructorTable*>(data);
-  table->release(env);
-  delete table;
+void finalize_environment_state(napi_env env, void* data, void* /*hint*/) {
+  auto* state = static_cast<EnvironmentState*>(data);
+  state->release(env);
+  delete state;
 }
 
-const ConstructorTable* constructor_table(napi_env env) {
+EnvironmentState* environment_state(napi_env env) {
   void* data = nullptr;
   if (napi_get_instance_data(env, &data) != napi_ok) return nullptr;
-  return static_cast<const ConstructorTable*>(data);
+  return static_cast<EnvironmentState*>(data);
 }
 
 }  // namespace
 
-void ConstructorTable::add(const ClassIdentity* identity, napi_ref constructor) {
-  entries_.push_back({identity, constructor});
+void EnvironmentState::add_constructor(const ClassIdentity* identity, napi_ref constructor) {
+  constructors_.push_back({identity, constructor});
 }
 
-napi_ref ConstructorTable::find(const ClassIdentity* identity) const {
-  for (const Entry& entry : entries_) {
+napi_ref EnvironmentState::find_constructor(const ClassIdentity* identity) const {
+  for (const Entry& entry : constructors_) {
     if (entry.identity == identity) return entry.constructor;
   }
   return nullptr;
 }
 
-void ConstructorTable::release(napi_env env) {
-  for (const Entry& entry : entries_) (void)napi_delete_reference(env, entry.constructor);
-  entries_.clear();
+void EnvironmentState::release(napi_env env) {
+  for (const Entry& entry : constructors_) (void)napi_delete_reference(env, entry.constructor);
+  constructors_.clear();
 }
 
-BindingStatus install_constructor_table(napi_env env, std::unique_ptr<ConstructorTable> table) {
+BindingStatus install_environment_state(napi_env env, std::unique_ptr<EnvironmentState> state) {
   const napi_status status =
-      napi_set_instance_data(env, table.get(), finalize_constructor_table, nullptr);
+      napi_set_instance_data(env, state.get(), finalize_environment_state, nullptr);
   if (status != napi_ok) {
-    table->release(env);
+    state->release(env);
     return host_error(status, "Failed to store constructor table");
   }
-  (void)table.release();  // the environment's instance data now
+  (void)state.release();  // the environment's instance data now
   return {};
 }
 
-bool is_native_construction() {
-  return native_construction_flag;
+bool is_native_construction(napi_env env) {
+  const EnvironmentState* state = environment_state(env);
+  return state != nullptr && state->native_construction();
 }
 
 napi_status attach_native(napi_env env, napi_value object, const ClassIdentity& identity,
@@ -67,8 +64,8 @@ napi_status attach_native(napi_env env, napi_value object, const ClassIdentity& 
 }
 
 BindingResult<napi_value> new_bare_instance(napi_env env, const ClassIdentity& identity) {
-  const ConstructorTable* table = constructor_table(env);
-  napi_ref reference = table == nullptr ? nullptr : table->find(&identity);
+  EnvironmentState* state = environment_state(env);
+  napi_ref reference = state == nullptr ? nullptr : state->find_constructor(&identity);
   if (reference == nullptr) {
     return BindingError{kStatusInvalidArg,
                         platform::fill("Failed to get constructor of class `{}` in `ToNapiValue`",
@@ -82,9 +79,9 @@ BindingResult<napi_value> new_bare_instance(napi_env env, const ClassIdentity& i
                                              {identity.js_name}));
   }
   napi_value instance = nullptr;
-  native_construction_flag = true;
+  state->set_native_construction(true);
   status = napi_new_instance(env, constructor, 0, nullptr, &instance);
-  native_construction_flag = false;
+  state->set_native_construction(false);
   if (status != napi_ok) {
     return host_error(status, platform::fill("Failed to construct class `{}`", {identity.js_name}));
   }

@@ -18,7 +18,7 @@
 // Instances are made in two ways. A JavaScript constructor (js_constructor)
 // attaches the value that it builds from its arguments. Native code
 // (wrap_native) takes the class's constructor from the environment's
-// constructor table, sets the per-thread native-construction flag, calls
+// constructor table, sets the environment's native-construction flag, calls
 // napi_new_instance (the constructor sees the flag and returns at once), clears
 // the flag and attaches the value itself.
 #pragma once
@@ -40,33 +40,44 @@ struct ClassIdentity {
   napi_type_tag tag;        // unique per class
 };
 
-// ------------------------------------------------------- constructor table
+// ------------------------------------------------------- environment state
 
-// The environment's table of class constructors (strong references), kept in
-// the environment's instance data; its finalizer deletes the references.
-class ConstructorTable {
+// What the module keeps per environment, in the environment's instance data
+// (its finalizer deletes the references): the table of class constructors
+// (strong references) that native construction takes its classes from, and the
+// native-construction flag. An environment runs on one thread, so the flag is
+// per thread in effect; it lives here rather than in a thread_local because a
+// thread_local of a dlopen-ed module sits in dynamic TLS, which GCC 12's
+// LeakSanitizer misreads (it crashes at exit).
+class EnvironmentState {
  public:
-  void add(const ClassIdentity* identity, napi_ref constructor);
-  [[nodiscard]] napi_ref find(const ClassIdentity* identity) const;
+  void add_constructor(const ClassIdentity* identity, napi_ref constructor);
+  [[nodiscard]] napi_ref find_constructor(const ClassIdentity* identity) const;
   void release(napi_env env);
+
+  // True only while wrap_native is inside napi_new_instance.
+  [[nodiscard]] bool native_construction() const { return native_construction_; }
+  void set_native_construction(bool on) { native_construction_ = on; }
 
  private:
   struct Entry {
     const ClassIdentity* identity = nullptr;
     napi_ref constructor = nullptr;
   };
-  std::vector<Entry> entries_;
+  std::vector<Entry> constructors_;
+  bool native_construction_ = false;
 };
 
-// Makes `table` the constructor table of the environment, replacing any
-// earlier one. Failure: the host's status with "Failed to store constructor table".
-[[nodiscard]] BindingStatus install_constructor_table(napi_env env,
-                                                      std::unique_ptr<ConstructorTable> table);
+// Makes `state` the state of the environment, replacing any earlier one.
+// Failure: the host's status with "Failed to store constructor table".
+[[nodiscard]] BindingStatus install_environment_state(napi_env env,
+                                                      std::unique_ptr<EnvironmentState> state);
 
 // ------------------------------------------------------------- flags, tags
 
-// True only while wrap_native is inside napi_new_instance on this thread.
-[[nodiscard]] bool is_native_construction();
+// True only while native construction is inside napi_new_instance in this
+// environment: the constructors called then return at once.
+[[nodiscard]] bool is_native_construction(napi_env env);
 
 template <class T>
 void finalize_native_object(napi_env /*env*/, void* data, void* /*hint*/) {
@@ -164,7 +175,7 @@ template <class T>
 // value (or the error to throw); it runs only outside native construction.
 template <class T, BindingResult<T> (*Build)(napi_env, napi_callback_info)>
 napi_value js_constructor(napi_env env, napi_callback_info info) {
-  if (is_native_construction()) return nullptr;
+  if (is_native_construction(env)) return nullptr;
   if (!require_new(env, info, T::kIdentity)) return nullptr;
   BindingResult<T> built = Build(env, info);
   if (!built) {
@@ -197,7 +208,7 @@ template <class T>
 // makes: outside native construction it throws `Refusal()`.
 template <class T, BindingError (*Refusal)()>
 napi_value refusing_constructor(napi_env env, napi_callback_info info) {
-  if (is_native_construction()) return nullptr;
+  if (is_native_construction(env)) return nullptr;
   if (!require_new(env, info, T::kIdentity)) return nullptr;
   BindingResult<CallArgs<0>> call = fetch_args<0>(env, info);
   throw_binding_error(env, call ? Refusal() : std::move(call).error());

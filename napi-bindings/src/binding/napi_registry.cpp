@@ -30,7 +30,7 @@ void first_load_handshake() {
 }
 
 napi_value constructor_missing(napi_env env, napi_callback_info /*info*/) {
-  if (is_native_construction()) return nullptr;
+  if (is_native_construction(env)) return nullptr;
   (void)napi_throw_error(env, nullptr, "Class contains no `constructor`, can not new it!");
   return nullptr;
 }
@@ -73,7 +73,7 @@ napi_status define_instance_methods(napi_env env, napi_value constructor, const 
 }
 
 void register_class(napi_env env, napi_value exports, const ClassSpec& spec,
-                    ConstructorTable& table) {
+                    EnvironmentState& state) {
   const ClassIdentity& identity = *spec.identity;
   const auto fail = [&](napi_status status) {
     throw_binding_error(
@@ -103,7 +103,7 @@ void register_class(napi_env env, napi_value exports, const ClassSpec& spec,
     fail(status);
     return;
   }
-  table.add(&identity, reference);
+  state.add_constructor(&identity, reference);
   status = napi_set_named_property(env, exports, identity.js_name, constructor);
   if (status != napi_ok) fail(status);
 }
@@ -113,9 +113,9 @@ void register_class(napi_env env, napi_value exports, const ClassSpec& spec,
 napi_value register_exports(napi_env env, napi_value exports, const ExportTables& tables) {
   first_load_handshake();
   for (const FunctionSpec* function : tables.functions) register_function(env, exports, *function);
-  auto table = std::make_unique<ConstructorTable>();
-  for (const ClassSpec* spec : tables.classes) register_class(env, exports, *spec, *table);
-  BindingStatus installed = install_constructor_table(env, std::move(table));
+  auto state = std::make_unique<EnvironmentState>();
+  for (const ClassSpec* spec : tables.classes) register_class(env, exports, *spec, *state);
+  BindingStatus installed = install_environment_state(env, std::move(state));
   if (!installed) throw_binding_error(env, std::move(installed).error());
   for (const ExportStep step : tables.steps) {
     BindingStatus added = step(env, exports);

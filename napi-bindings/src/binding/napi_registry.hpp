@@ -25,10 +25,11 @@
 //     result with the make_... functions or wrap_native<T>. ASSIGN_OR_RETURN
 //     propagates every failure.
 //  3. Define the class's entry next to its methods, methods in alphabetical
-//     order, and declare it in the file's header:
+//     order, and declare it in the file's header (`extern const ClassSpec
+//     cosem_codec_class;`; a const variable, so snake_case for clang-tidy):
 //       constexpr MethodSpec kCosemCodecMethods[] = {{"decode", js_function<decode>}, ...};
 //       constexpr MethodSpec kCosemCodecStatics[] = {{"encodeData", js_function<encode_data>}};
-//       constinit const ClassSpec kCosemCodecClass{
+//       constinit const ClassSpec cosem_codec_class{
 //           &NapiCosemCodec::kIdentity,
 //           js_constructor<NapiCosemCodec, build_default<NapiCosemCodec>>,
 //           kCosemCodecMethods, kCosemCodecStatics};
@@ -36,7 +37,7 @@
 //     may construct (Build converts the arguments into the native value) or
 //     refusing_constructor<T, Refusal> for classes that only native code makes
 //     (wrap_native<T>).
-//  4. Add `&kCosemCodecClass` to kClasses in napi-bindings/src/module.cpp.
+//  4. Add `&cosem_codec_class` to kClasses in napi-bindings/src/module.cpp.
 //
 // A module function is a FunctionSpec in kFunctions (its position there is its
 // position on `exports`); an export step is an ExportStep in kExportSteps.

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -178,10 +179,9 @@ struct DlmsValue {
   // Implicit, so that a record reads as the value it makes:
   // `DlmsValue v = data::U8{5};`.
   template <class Kind>
-  requires std::is_constructible_v<Variant, Kind&&> &&
-      (!std::is_same_v<std::remove_cvref_t<Kind>, DlmsValue>)
-          DlmsValue(Kind&& kind)  // NOLINT(google-explicit-constructor)
-      : variant(std::forward<Kind>(kind)) {}
+  requires std::is_constructible_v<Variant, Kind> &&
+      (!std::is_same_v<Kind, DlmsValue>)DlmsValue(Kind kind)  // NOLINT(google-explicit-constructor)
+      : variant(std::move(kind)) {}
 
   bool operator==(const DlmsValue&) const = default;
 };

@@ -17,7 +17,8 @@ using platform::Bytes;
 using test_support::from_hex;
 
 Bytes repeated(std::size_t count, std::uint8_t byte) {
-  return Bytes(count, byte);
+  Bytes out(count, byte);
+  return out;
 }
 
 std::string repeated_text(const std::string& text, std::size_t count) {
@@ -58,7 +59,7 @@ Bytes encoded(const DlmsValue& value) {
 // --- decoding ---
 
 struct DecodeCase {
-  const char* name;
+  const char* name = nullptr;
   Bytes input;
   DlmsValue expected;
   std::size_t left = 0;  // bytes after the value, left unread
@@ -165,9 +166,9 @@ TEST(AxdrDecode, ArrayElementsThatFailInsideTheirBytesBecomeUnknown) {
 }
 
 struct FailureCase {
-  const char* name;
+  const char* name = nullptr;
   Bytes input;
-  const char* message;  // nullptr: running out of input, whatever the wording
+  const char* message = nullptr;  // nullptr: running out of input, whatever the wording
 };
 
 TEST(AxdrDecode, Failures) {
@@ -382,7 +383,7 @@ struct CaptureCase {
 };
 
 TEST(AxdrDecode, RealCaptures) {
-  static const CaptureCase kCases[] = {
+  static constexpr CaptureCase kCases[] = {
       {"axdr-dec-load-profile-24rows-real",
        "01 18 02 03 09 0C 07 E2 02 0C 05 00 00 00 00 80 00 00 11 00 06 00 01 86 A0 02 03 09 "
        "0C 07 E2 02 0C 05 01 00 00 00 80 00 00 11 00 06 00 01 88 40 02 03 09 0C 07 E2 02 0C "
@@ -626,7 +627,7 @@ TEST(AxdrLength, Reading) {
     std::uint32_t length;
     std::size_t consumed;
   };
-  static const Row kRows[] = {
+  static constexpr Row kRows[] = {
       {"00", 0, 1},
       {"7F", 127, 1},
       {"80", 128, 1},
@@ -665,7 +666,7 @@ TEST(AxdrLength, Writing) {
     std::uint32_t length;
     const char* bytes;
   };
-  static const Row kRows[] = {
+  static constexpr Row kRows[] = {
       {0, "00"},
       {127, "7F"},
       {128, "81 80"},
@@ -686,7 +687,7 @@ TEST(AxdrLength, Writing) {
 // --- encoding ---
 
 struct EncodeCase {
-  const char* name;
+  const char* name = nullptr;
   DlmsValue value;
   Bytes expected;
 };
@@ -752,9 +753,9 @@ TEST(AxdrEncode, Values) {
 }
 
 struct EncodeFailureCase {
-  const char* name;
+  const char* name = nullptr;
   DlmsValue value;
-  const char* message;
+  const char* message = nullptr;
 };
 
 TEST(AxdrEncode, Failures) {
@@ -837,7 +838,7 @@ TEST(AxdrRoundTrip, SymmetricKindsComeBackEqual) {
 // Kinds that do not come back as written.
 TEST(AxdrRoundTrip, AsymmetricKinds) {
   struct Row {
-    const char* name;
+    const char* name = nullptr;
     DlmsValue written;
     DlmsValue read;
   };
@@ -863,7 +864,7 @@ TEST(AxdrRoundTrip, AsymmetricKinds) {
     const char* input;
     const char* rewritten;
   };
-  static const BytesRow kBytesRows[] = {
+  static constexpr BytesRow kBytesRows[] = {
       {"04 0C AB C0", "04 10 AB C0"},
       {"03 02", "03 01"},
       {"09 81 05 01 02 03 04 05", "09 05 01 02 03 04 05"},

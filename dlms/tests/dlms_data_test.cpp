@@ -14,7 +14,7 @@ namespace {
 TEST(DlmsValueType, EveryKindTravelsUnderItsCode) {
   struct Row {
     DlmsValue value;
-    unsigned code;
+    unsigned code = 0;
   };
   const Row rows[] = {
       {data::None{}, 0},
@@ -83,7 +83,7 @@ TEST(DlmsValueCopy, EmptyPayloadsKeepTheirKind) {
 TEST(DlmsValueDebugText, Kinds) {
   struct Row {
     DlmsValue value;
-    const char* text;
+    const char* text = nullptr;
   };
   const Row rows[] = {
       {data::None{}, "None"},
@@ -122,7 +122,7 @@ TEST(DlmsValueDebugText, Kinds) {
 TEST(DlmsValueDebugText, TextIsQuotedAndEscaped) {
   struct Row {
     DlmsValue value;
-    const char* text;
+    const char* text = nullptr;
   };
   const Row rows[] = {
       {data::String{"abc"}, R"(String("abc"))"},
@@ -144,7 +144,7 @@ TEST(DlmsValueDebugText, TextIsQuotedAndEscaped) {
 TEST(DlmsValueDebugText, FloatsShortestRoundTrip) {
   struct Row {
     DlmsValue value;
-    const char* text;
+    const char* text = nullptr;
   };
   const Row rows[] = {
       {data::F64{1.0}, "F64(1.0)"},

@@ -261,7 +261,7 @@ std::string aare_context_type(std::uint8_t code) {
 }
 
 TEST(CodeConversion, MembersAndMessages) {
-  static const ConversionCase kCases[] = {
+  static constexpr ConversionCase kCases[] = {
       {"data type 254 is a member but never received", data_type, 254,
        "Unknown Data Type code : 254"},
       {"data type 7", data_type, 7, "Unknown Data Type code : 7"},
@@ -318,7 +318,7 @@ TEST(CodeConversion, AcceptsExactlyItsCodes) {
       0xC2, 0xC3, 0xC4, 0xC5, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCF, 0xD0, 0xD1,
       0xD2, 0xD3, 0xD4, 0xD5, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xE0, 0xE6, 0xE7};
   ASSERT_EQ(commands.size(), 70U);
-  const AcceptedSet kSets[] = {
+  const AcceptedSet sets[] = {
       {"data types", data_type, data_types},
       {"association results", association_result, {0, 1, 2}},
       {"source diagnostics", source_diagnostic, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}},
@@ -331,11 +331,11 @@ TEST(CodeConversion, AcceptsExactlyItsCodes) {
       {"single read responses", single_read_response, {0, 1, 2, 3}},
       {"aare context types", aare_context_type, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 29, 30}},
   };
-  for (const AcceptedSet& set : kSets) {
+  for (const AcceptedSet& set : sets) {
     SCOPED_TRACE(set.name);
     for (unsigned code = 0; code <= 0xFF; ++code) {
       const std::string result = set.convert(static_cast<std::uint8_t>(code));
-      if (set.codes.count(code) != 0) {
+      if (set.codes.contains(code)) {
         EXPECT_EQ(result, "=" + std::to_string(code)) << "code " << code;
       } else {
         EXPECT_NE(result.front(), '=') << "code " << code;
@@ -351,7 +351,7 @@ TEST(DataAccessResultText, EveryMember) {
     DlmsDataAccessResult result;
     const char* text;
   };
-  static const Row kRows[] = {
+  static constexpr Row kRows[] = {
       {DlmsDataAccessResult::Success, "Success"},
       {DlmsDataAccessResult::HardwareFault, "Hardware fault"},
       {DlmsDataAccessResult::TemporaryFailure, "Temporary failure"},

@@ -17,6 +17,7 @@ void check(bool condition) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // An exactly sized copy, so that ASan sees any read past the input.
   const std::vector<std::uint8_t> bytes(data, data + size);

@@ -29,6 +29,7 @@ void check_is_tail(const platform::Bytes& data, const std::vector<std::uint8_t>&
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   std::vector<std::uint8_t> input;

@@ -14,18 +14,19 @@
 //   --gate-factor=X  tolerance of the gate (default 2: one noisy run never fails)
 //   --floor-buffers=external|copy  how F makes result Buffers (default external, as M)
 //   --floor-keys=named|cached      how F sets and reads {type, value} (default named)
+//   --order=MFJ      the order of the comparators within a round (to look for position bias)
 //
 // Protocol: 2 warm-up rounds, then the measured rounds; in each round the
 // workloads in turn, each run for M, F and J in that order. Before every timed
 // case, outside the timing: two setImmediate ticks (Node runs deferred
-// finalizers there), then gc(). Every result is checked after the clock stops;
+// finalizers there), then gc(), repeated (see settle()). Every result is checked after the clock stops;
 // each comparator's output is compared byte for byte with the generated input
 // once per run, before the rounds.
 
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { setImmediate: immediate } = require('node:timers/promises');
+const { setImmediate: immediate, setTimeout: delay } = require('node:timers/promises');
 const inputs = require('./inputs');
 const load = require('./load');
 
@@ -33,7 +34,7 @@ const CHUNK = 4096;
 const GOALS = { decode: 1.25, encode: 1.3 };
 
 function parseArgs(argv) {
-  const opts = { rounds: 9, warmup: 2, only: null, gate: false, gateFactor: 2, floorBuffers: 'external', floorKeys: 'named' };
+  const opts = { rounds: 9, warmup: 2, only: null, gate: false, gateFactor: 2, floorBuffers: 'external', floorKeys: 'named', order: 'MFJ' };
   for (const arg of argv) {
     const [key, value] = arg.split('=');
     switch (key) {
@@ -45,9 +46,11 @@ function parseArgs(argv) {
       case '--gate-factor': opts.gateFactor = Number(value); break;
       case '--floor-buffers': opts.floorBuffers = value; break;
       case '--floor-keys': opts.floorKeys = value; break;
+      case '--order': opts.order = value; break;
       default: throw new Error(`unknown option ${arg}`);
     }
   }
+  if ([...opts.order].sort().join('') !== 'FJM') throw new Error('--order is a permutation of MFJ');
   if (!(opts.rounds >= 1) || !(opts.warmup >= 0) || !(opts.gateFactor > 0)) throw new Error('bad option value');
   return opts;
 }
@@ -212,10 +215,21 @@ function makeCases(data) {
   return cases;
 }
 
+// Two setImmediate ticks (Node runs deferred finalizers there), then gc(), three
+// times over, each followed by a 5 ms timer so that the tasks V8 posts to the
+// event loop (freeing the backing stores of external Buffers) run as well; two
+// ticks more at the end. Without the repetition and the timers, the finalizers
+// of one comparator's objects ran inside the next comparator's timing in the
+// case that yields (measured: F after M looked 15 % slower than F first).
 async function settle() {
+  for (let i = 0; i < 3; i++) {
+    await immediate();
+    await immediate();
+    global.gc();
+    await delay(5);
+  }
   await immediate();
   await immediate();
-  global.gc();
 }
 
 async function timeOnce(kase, c, state) {
@@ -308,7 +322,8 @@ function printAligned(rows) {
 async function main() {
   const opts = parseArgs(process.argv.slice(2));
   if (typeof global.gc !== 'function') throw new Error('run with node --expose-gc (bash bench/run.sh does)');
-  const { list: comparators, missing } = loadComparators();
+  const { list: loaded, missing } = loadComparators();
+  const comparators = [...opts.order].map((n) => loaded.find((c) => c.name === n)).filter(Boolean);
   const floor = comparators.find((c) => c.name === 'F').api;
   const floorModes = { buffers: floor.setBufferMode(opts.floorBuffers), keys: floor.setKeyMode(opts.floorKeys) };
 

@@ -22,7 +22,7 @@
 //   --max-growth-mb=N     exit 1 if the RSS after the yielding phases exceeds the
 //                         RSS before them by more than N MB (default: report only)
 
-const { setImmediate: immediate } = require('node:timers/promises');
+const { setImmediate: immediate, setTimeout: delay } = require('node:timers/promises');
 const inputs = require('./inputs');
 const load = require('./load');
 
@@ -66,12 +66,15 @@ function pick(name) {
   return load.loadFloor();
 }
 
+// Lets the event loop run the finalizers that Node defers (wrapped objects,
+// external Buffers) around two full collections.
 async function settle() {
-  for (let i = 0; i < 4; i++) await immediate();
-  global.gc();
-  await immediate();
-  await immediate();
-  global.gc();
+  for (let i = 0; i < 3; i++) {
+    await immediate();
+    await immediate();
+    global.gc();
+    await delay(5);
+  }
 }
 
 const rss = () => process.memoryUsage.rss();

@@ -106,46 +106,76 @@ constexpr DlmsDataType code_of_kind(const data::Unknown& /*kind*/) {
 
 // --- debugging text: the leaves ---
 
-// Exponent form from this magnitude up, and below kSmallestFixed (zero aside).
-constexpr double kLargestFixed = 1e16;
-constexpr double kSmallestFixed = 1e-4;
+// The decimal exponents of the shortest digits that are written in fixed
+// form: from 1e-4 up to below 1e16.
+constexpr int kSmallestFixedExponent = -4;
+constexpr int kLargestFixedExponent = 15;
 
 // The shortest decimal text that reads back as `value` (float or double), in
 // fixed form with ".0" on whole numbers, or in exponent form as 1e16, 1.5e-7.
+// Both forms are built from the shortest digits, and the form follows their
+// decimal exponent, not the binary value: the float nearest 0.0001 lies just
+// below it and still reads 0.0001, the float nearest 1e15 reads
+// 1000000000000000.0.
 template <class Float>
 std::string float_text(Float value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  // 64 characters hold the longest shortest form of a double in either notation
-  // (up to 17 digits, a sign, a point and an exponent; fixed form only below 1e16).
-  std::array<char, 64> buffer{};
-  const double magnitude = std::fabs(static_cast<double>(value));
-  const bool exponent_form =
-      magnitude >= kLargestFixed || (magnitude != 0.0 && magnitude < kSmallestFixed);
-  if (!exponent_form) {
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed);
-    std::string text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-    if (text.find('.') == std::string::npos) text += ".0";
+  // 32 characters hold the scientific form of any double: a sign, 17 digits, a
+  // point and an exponent of at most "e-324".
+  std::array<char, 32> buffer{};
+  const char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                        std::chars_format::scientific)
+                              .ptr;
+  // "-d.ddde+XX": sign, digits with a point after the first, signed exponent.
+  std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+  std::string text;
+  if (scientific.front() == '-') {
+    text += '-';
+    scientific.remove_prefix(1);
+  }
+  const std::size_t e = scientific.find('e');
+  std::string digits;
+  for (const char c : scientific.substr(0, e)) {
+    if (c != '.') digits += c;
+  }
+  std::string_view exponent_text = scientific.substr(e + 1);
+  const bool negative_exponent = exponent_text.front() == '-';
+  exponent_text.remove_prefix(1);
+  while (exponent_text.size() > 1 && exponent_text.front() == '0') exponent_text.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+  if (negative_exponent) exponent = -exponent;
+
+  const bool fixed_form =
+      value == 0 || (exponent >= kSmallestFixedExponent && exponent <= kLargestFixedExponent);
+  if (!fixed_form) {
+    text += digits.substr(0, 1);
+    if (digits.size() > 1) {
+      text += '.';
+      text += digits.substr(1);
+    }
+    text += 'e';
+    if (negative_exponent) text += '-';
+    text += exponent_text;
     return text;
   }
-  // Scientific form "d.ddde+XX": keep the mantissa, rewrite the exponent
-  // without its plus sign and leading zeros.
-  const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::scientific);
-  const std::string_view scientific(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  const std::size_t e = scientific.find('e');
-  std::string text(scientific.substr(0, e));
-  text += 'e';
-  std::string_view exponent = scientific.substr(e + 1);
-  if (!exponent.empty() && exponent.front() == '-') {
-    text += '-';
-    exponent.remove_prefix(1);
-  } else if (!exponent.empty() && exponent.front() == '+') {
-    exponent.remove_prefix(1);
+  if (exponent < 0) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(-exponent - 1), '0');
+    text += digits;
+    return text;
   }
-  while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
-  text += exponent;
+  const std::size_t integer_digits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= integer_digits) {
+    text += digits;
+    text.append(integer_digits - digits.size(), '0');
+    text += ".0";
+    return text;
+  }
+  text += digits.substr(0, integer_digits);
+  text += '.';
+  text += digits.substr(integer_digits);
   return text;
 }
 

@@ -162,6 +162,7 @@ TEST(DlmsValueDebugText, FloatsShortestRoundTrip) {
       {data::F64{0.0001}, "F64(0.0001)"},
       {data::F64{0.00012}, "F64(0.00012)"},
       {data::F64{1e-5}, "F64(1e-5)"},
+      {data::F64{0.000099999}, "F64(9.9999e-5)"},
       {data::F64{-2.5e-7}, "F64(-2.5e-7)"},
       {data::F64{std::numeric_limits<double>::denorm_min()}, "F64(5e-324)"},
       {data::F64{std::numeric_limits<double>::infinity()}, "F64(inf)"},
@@ -172,6 +173,9 @@ TEST(DlmsValueDebugText, FloatsShortestRoundTrip) {
       {data::F32{16777216.0F}, "F32(16777216.0)"},
       {data::F32{1e16F}, "F32(1e16)"},
       {data::F32{1e-5F}, "F32(1e-5)"},
+      {data::F32{0.0001F}, "F32(0.0001)"},
+      {data::F32{1e15F}, "F32(1000000000000000.0)"},
+      {data::F32{-0.0F}, "F32(-0.0)"},
       {data::F32{std::numeric_limits<float>::max()}, "F32(3.4028235e38)"},
   };
   for (const Row& row : rows) {

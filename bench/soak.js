@@ -86,6 +86,16 @@ function sample() {
   if (r > peak) peak = r;
 }
 
+// RSS after gc at the quarters of the running phase, to show whether it levels off.
+let checkpoints = null;
+async function mark(done, total) {
+  if (checkpoints === null) return;
+  const quarter = Math.ceil((total * (checkpoints.length + 1)) / 4);
+  if (done < quarter || checkpoints.length >= 4) return;
+  await settle();
+  checkpoints.push(Number(mb(rss())));
+}
+
 function check(what, got, want) {
   if (got !== want) throw new Error(`${what}: ${got}, expected ${want}`);
 }
@@ -105,6 +115,7 @@ async function decodeYielding(api, chunks, passes, expect) {
       if ((c & 255) === 0) sample();
       await immediate();
     }
+    await mark(p + 1, passes);
   }
   check('frames decoded', frames, expect.frames * passes);
   check('information bytes', infoBytes, expect.infoBytes * passes);
@@ -125,6 +136,7 @@ async function encodeYielding(api, infos, passes, frameBytes) {
         await immediate();
       }
     }
+    await mark(p + 1, passes);
   }
   check('encoded bytes', bytes, infos.length * passes * frameBytes);
 }
@@ -136,6 +148,7 @@ async function profileDecodes(api, profile, count) {
     check('profile rows', tree.value.length, profile.rows.length);
     sample();
     await immediate();
+    await mark(i + 1, count);
   }
 }
 
@@ -147,6 +160,7 @@ async function profileEncodes(api, profile, passes) {
       await immediate();
     }
     sample();
+    await mark(p + 1, passes);
   }
   check('encoded profile bytes', bytes, profile.encodeExpected.length * passes);
 }
@@ -197,12 +211,15 @@ async function main() {
   const phases = [];
   const phase = async (name, fn) => {
     const begun = Date.now();
+    checkpoints = [];
     await fn();
+    const quarters = checkpoints;
+    checkpoints = null;
     await settle();
     const after = rss();
     const mem = process.memoryUsage();
-    phases.push({ name, ms: Date.now() - begun, rss_after_mb: Number(mb(after)), heap_used_mb: Number(mb(mem.heapUsed)), external_mb: Number(mb(mem.external)) });
-    console.log(`  ${name}: ${((Date.now() - begun) / 1000).toFixed(1)} s, after gc RSS ${mb(after)} MB ` +
+    phases.push({ name, ms: Date.now() - begun, rss_quarters_mb: quarters, rss_after_mb: Number(mb(after)), heap_used_mb: Number(mb(mem.heapUsed)), external_mb: Number(mb(mem.external)) });
+    console.log(`  ${name}: ${((Date.now() - begun) / 1000).toFixed(1)} s, RSS after gc at each quarter ${quarters.join(', ')} MB, at the end ${mb(after)} MB ` +
       `(V8 heap used ${mb(mem.heapUsed)} MB, external ${mb(mem.external)} MB), peak so far ${mb(peak)} MB`);
   };
   console.log(`  RSS at start ${mb(start)} MB; after a warm-up pass of each phase (the baseline, after gc): ${mb(before)} MB`);

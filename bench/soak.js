@@ -10,7 +10,8 @@
 // same frame decode as one synchronous loop without yielding: Node runs the
 // finalizers of wrapped objects and external Buffers from the event loop, so
 // such a loop keeps every frame's native value alive until it returns, and its
-// RSS grows with the number of frames it decodes.
+// RSS grows with the number of frames it decodes. The loop runs twice: the
+// second reuses what the finalizers gave back to the allocator.
 //
 // Options:
 //   --quick               100,000 frames, 5 profile decodes, 2 encode passes: a CI smoke run
@@ -248,6 +249,14 @@ async function main() {
     `${mb(syncEnd)} MB at its end (gc run, no yield: +${mb(syncEnd - syncBefore)} MB), ` +
     `${mb(syncSettled)} MB once the event loop has run the finalizers ` +
     `(V8 heap used ${mb(syncMem.heapUsed)} MB, external ${mb(syncMem.external)} MB: the freed native memory stays with the allocator)`);
+  // The same loop again: it reuses the memory the finalizers gave back to the
+  // allocator, so a loop of this size costs its growth once, not each time.
+  decodeSynchronously(c.api, chunks, o.syncFrames / inputs.FRAME_COUNT, stream.expect);
+  global.gc();
+  const syncAgainEnd = rss();
+  await settle();
+  const syncAgainSettled = rss();
+  console.log(`  the same synchronous loop again: ${mb(syncAgainEnd)} MB at its end, ${mb(syncAgainSettled)} MB after the finalizers`);
 
   console.log(JSON.stringify({
     kind: 'soak', comparator: c.name, origin: c.origin, node: process.version,
@@ -256,6 +265,7 @@ async function main() {
     phases,
     sync_frames: o.syncFrames, sync_rss_before_mb: Number(mb(syncBefore)), sync_rss_end_mb: Number(mb(syncEnd)),
     sync_growth_mb: Number(mb(syncEnd - syncBefore)), sync_rss_settled_mb: Number(mb(syncSettled)),
+    sync_again_rss_end_mb: Number(mb(syncAgainEnd)), sync_again_rss_settled_mb: Number(mb(syncAgainSettled)),
   }));
   if (o.maxGrowthMb !== null && growth > o.maxGrowthMb * MB) {
     console.log(`RSS growth ${mb(growth)} MB is above the limit of ${o.maxGrowthMb} MB`);

@@ -12,7 +12,6 @@ using platform::Result;
 namespace {
 
 constexpr std::uint8_t kFinalBit = 0x01;
-constexpr std::size_t kLongestAddress = 4;
 
 // The address of `form` holding `value`, or the error `message` when `value`
 // lies above the form's range.
@@ -54,21 +53,19 @@ void encode_address(const HdlcAddress& address, platform::ByteWriter& writer) {
   }
 }
 
-Result<HdlcAddress> decode_address(platform::ByteReader& reader) {
-  std::uint32_t value = 0;
-  for (std::size_t count = 1; count <= kLongestAddress; ++count) {
-    if (reader.at_end()) return ErrorReport(errors::address_truncated());
-    ASSIGN_OR_RETURN(const std::uint8_t byte, reader.read_u8());
-    value = (value << 7U) | (byte >> 1U);
-    if ((byte & kFinalBit) == 0) continue;
-    switch (count) {
-      case 1: return HdlcAddress(AddressForm::OneByte, value);
-      case 2: return HdlcAddress(AddressForm::TwoBytes, value);
-      case 4: return HdlcAddress(AddressForm::FourBytes, value);
-      default: return ErrorReport(errors::invalid_address_size());
-    }
+ErrorReport address_field_error(AddressFieldFault fault, const char* file, int line) {
+  if (fault == AddressFieldFault::Truncated) {
+    return ErrorReport(errors::address_truncated(), file, line);
   }
-  return ErrorReport(errors::invalid_address_size());
+  return ErrorReport(errors::invalid_address_size(), file, line);
+}
+
+Result<HdlcAddress> decode_address(platform::ByteReader& reader) {
+  const AddressField field = read_address_field(reader.rest());
+  // The bytes read stay consumed, also on failure; they are all within rest().
+  RETURN_IF_ERROR(reader.skip(field.size));
+  if (field.fault != AddressFieldFault::None) return address_field_error(field.fault);
+  return field.address;
 }
 
 bool is_equal_address(const HdlcAddress& a, const HdlcAddress& b) {

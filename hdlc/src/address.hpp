@@ -47,6 +47,8 @@ inline constexpr std::uint32_t kMaxFourBytesAddress = 0x0FFFFFFF;
   return 0;
 }
 
+struct AddressField;
+
 class HdlcAddress {
  public:
   // OneByte 0.
@@ -70,11 +72,55 @@ class HdlcAddress {
  private:
   constexpr HdlcAddress(AddressForm form, std::uint32_t value) : form_(form), value_(value) {}
 
-  friend platform::Result<HdlcAddress> decode_address(platform::ByteReader& reader);
+  friend AddressField read_address_field(platform::ByteView bytes);
 
   AddressForm form_ = AddressForm::OneByte;
   std::uint32_t value_ = 0;
 };
+
+// The outcome of reading one address field from the front of a run of bytes:
+// the address and the bytes it took, or why there is none.
+enum class AddressFieldFault : std::uint8_t {
+  None,
+  InvalidSize,  // three bytes, or four without a final byte
+  Truncated,    // the bytes end before the final byte
+};
+
+struct AddressField {
+  HdlcAddress address;
+  std::size_t size = 0;  // bytes read, also on failure (never more than four)
+  AddressFieldFault fault = AddressFieldFault::None;
+};
+
+// The reading rule of decode_address over plain bytes, for the stream
+// decoder's hot path: no reader, no error value unless the caller makes one.
+[[nodiscard]] inline AddressField read_address_field(platform::ByteView bytes) {
+  constexpr std::size_t kLongest = 4;
+  // The client's own address is nearly always one byte: settle it at once.
+  if (!bytes.empty() && (bytes[0] & 0x01U) != 0) {
+    return {HdlcAddress(AddressForm::OneByte, bytes[0] >> 1U), 1};
+  }
+  std::uint32_t value = 0;
+  for (std::size_t count = 1; count <= kLongest; ++count) {
+    if (count > bytes.size()) return {{}, count - 1, AddressFieldFault::Truncated};
+    const std::uint8_t byte = bytes[count - 1];
+    value = (value << 7U) | (byte >> 1U);
+    if ((byte & 0x01U) == 0) continue;
+    switch (count) {
+      case 1: return {HdlcAddress(AddressForm::OneByte, value), 1};
+      case 2: return {HdlcAddress(AddressForm::TwoBytes, value), 2};
+      case 4: return {HdlcAddress(AddressForm::FourBytes, value), 4};
+      default: return {{}, count, AddressFieldFault::InvalidSize};
+    }
+  }
+  return {{}, kLongest, AddressFieldFault::InvalidSize};
+}
+
+// The inner error of a failed address field: "Invalid address size" or
+// "Address field ends with the frame".
+[[nodiscard]] platform::ErrorReport address_field_error(AddressFieldFault fault,
+                                                        const char* file = __builtin_FILE(),
+                                                        int line = __builtin_LINE());
 
 // Makes a OneByte address; fails with "Can't create one byte address with the
 // given value" from 0x80 up.

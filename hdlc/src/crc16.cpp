@@ -10,7 +10,6 @@ namespace hdlc {
 namespace {
 
 constexpr std::uint16_t kReflectedPolynomial = 0x8408;
-constexpr std::uint16_t kInitialValue = 0xFFFF;
 // Runs shorter than this (every HCS, the FCS of short frames) go byte by byte:
 // the eight-byte step only pays once the tables are warm and the run is long.
 constexpr std::size_t kSlicingThreshold = 16;
@@ -55,7 +54,11 @@ std::string_view check_sequence_name(CheckSequence which) {
 }
 
 std::uint16_t compute_crc16(platform::ByteView bytes) {
-  std::uint16_t crc = kInitialValue;
+  return finish_crc16(update_crc16(kCrc16Initial, bytes));
+}
+
+std::uint16_t update_crc16(std::uint16_t state, platform::ByteView bytes) {
+  std::uint16_t crc = state;
   const std::uint8_t* p = bytes.data();
   std::size_t left = bytes.size();
   if (left >= kSlicingThreshold) {
@@ -67,7 +70,7 @@ std::uint16_t compute_crc16(platform::ByteView bytes) {
     }
   }
   for (; left > 0; --left, ++p) crc = step_byte(crc, *p);
-  return static_cast<std::uint16_t>(~crc);
+  return crc;
 }
 
 platform::Status check_crc(std::uint16_t received, platform::ByteView covered,

@@ -22,6 +22,17 @@ enum class CheckSequence : std::uint8_t { Hcs, Fcs };
 // The complemented CRC-16/X.25 of `bytes`.
 [[nodiscard]] std::uint16_t compute_crc16(platform::ByteView bytes);
 
+// A running CRC over several runs of bytes: start from kCrc16Initial, feed
+// each run to update_crc16, and finish_crc16 gives the complemented CRC of
+// all of them, so compute_crc16(bytes) is
+// finish_crc16(update_crc16(kCrc16Initial, bytes)). The state after a frame's
+// header is the header's HCS on the way to its FCS.
+inline constexpr std::uint16_t kCrc16Initial = 0xFFFF;
+[[nodiscard]] std::uint16_t update_crc16(std::uint16_t state, platform::ByteView bytes);
+[[nodiscard]] constexpr std::uint16_t finish_crc16(std::uint16_t state) {
+  return static_cast<std::uint16_t>(~state);
+}
+
 // Compares a received check sequence with the one computed over `covered`.
 // `received` is the two wire bytes read first byte high; they match when, read
 // low byte first, they equal compute_crc16(covered). On a mismatch fails with

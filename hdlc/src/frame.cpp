@@ -1,7 +1,7 @@
 #include "hdlc/src/frame.hpp"
 
 #include <cassert>
-#include <cstdlib>
+#include <utility>
 
 #include "hdlc/src/errors.hpp"
 
@@ -133,6 +133,10 @@ const platform::Bytes* find_pdu(const HdlcFramePayload& payload) {
                     payload);
 }
 
+platform::Bytes* find_pdu(HdlcFramePayload& payload) {
+  return const_cast<platform::Bytes*>(find_pdu(std::as_const(payload)));
+}
+
 std::size_t frame_length(const HdlcFrame& frame) {
   std::size_t length = kFormatAndControl + frame.dst_address.wire_size() +
                        frame.src_address.wire_size() + kCheckSequenceSize;
@@ -195,26 +199,56 @@ std::optional<ControlFrameTypes> read_control_byte(std::uint8_t control) {
   }
 }
 
-HdlcFramePayload make_payload(ControlFrameTypes type, std::uint8_t control) {
+void set_payload(HdlcFramePayload& payload, ControlFrameTypes type, std::uint8_t control,
+                 ByteView information) {
   const bool poll_final = poll_final_of(control);
+  const auto with_copy = [poll_final, information](auto& fields) {
+    fields.poll_final = poll_final;
+    fields.pdu = platform::Bytes(information.begin(), information.end());
+  };
   switch (type) {
-    case ControlFrameTypes::Information: return make_information_payload(control, {});
+    case ControlFrameTypes::Information: {
+      // A fresh frame already holds an Information: fill it rather than make
+      // another, which is the decoder's most common case.
+      Information* existing = std::get_if<Information>(&payload);
+      Information& fields = existing != nullptr ? *existing : payload.emplace<Information>();
+      with_copy(fields);
+      fields.recv_seq = recv_seq_of(control);
+      fields.send_seq = send_seq_of(control);
+      return;
+    }
     case ControlFrameTypes::ReceiveReady:
-      return ReceiveReady{.poll_final = poll_final, .recv_seq = recv_seq_of(control)};
+      payload.emplace<ReceiveReady>(
+          ReceiveReady{.poll_final = poll_final, .recv_seq = recv_seq_of(control)});
+      return;
     case ControlFrameTypes::ReceiveNotReady:
-      return ReceiveNotReady{.poll_final = poll_final, .recv_seq = recv_seq_of(control)};
-    case ControlFrameTypes::Snrm: return Snrm{.poll_final = poll_final};
-    case ControlFrameTypes::Disconnect: return Disconnect{.poll_final = poll_final};
-    case ControlFrameTypes::UnnumberedAck: return UnnumberedAck{.poll_final = poll_final};
+      payload.emplace<ReceiveNotReady>(
+          ReceiveNotReady{.poll_final = poll_final, .recv_seq = recv_seq_of(control)});
+      return;
+    case ControlFrameTypes::Snrm: payload.emplace<Snrm>(Snrm{.poll_final = poll_final}); return;
+    case ControlFrameTypes::Disconnect:
+      payload.emplace<Disconnect>(Disconnect{.poll_final = poll_final});
+      return;
+    case ControlFrameTypes::UnnumberedAck:
+      payload.emplace<UnnumberedAck>(UnnumberedAck{.poll_final = poll_final});
+      return;
     case ControlFrameTypes::UnnumberedAckWithInformation:
-      return UnnumberedAckWithInformation{.pdu = {}, .poll_final = poll_final};
-    case ControlFrameTypes::DisconnectedMode: return DisconnectedMode{.poll_final = poll_final};
-    case ControlFrameTypes::FrameRejected:
-      return FrameRejected{.pdu = {}, .poll_final = poll_final};
+      with_copy(payload.emplace<UnnumberedAckWithInformation>());
+      return;
+    case ControlFrameTypes::DisconnectedMode:
+      payload.emplace<DisconnectedMode>(DisconnectedMode{.poll_final = poll_final});
+      return;
+    case ControlFrameTypes::FrameRejected: with_copy(payload.emplace<FrameRejected>()); return;
     case ControlFrameTypes::UnnumberedInformation:
-      return UnnumberedInformation{.pdu = {}, .poll_final = poll_final};
+      with_copy(payload.emplace<UnnumberedInformation>());
+      return;
   }
-  std::abort();  // not a member of ControlFrameTypes
+}
+
+HdlcFramePayload make_payload(ControlFrameTypes type, std::uint8_t control) {
+  HdlcFramePayload payload;
+  set_payload(payload, type, control, {});
+  return payload;
 }
 
 Information make_information_payload(std::uint8_t control, ByteView information) {
@@ -225,16 +259,15 @@ Information make_information_payload(std::uint8_t control, ByteView information)
 }
 
 HdlcFramePayload make_unnumbered_payload(std::uint8_t control, ByteView information) {
-  platform::Bytes pdu(information.begin(), information.end());
-  const bool poll_final = poll_final_of(control);
+  ControlFrameTypes type = ControlFrameTypes::UnnumberedAckWithInformation;
   switch (static_cast<std::uint8_t>(control & ~kPollFinalBit)) {
-    case kFrameRejectedBase: return FrameRejected{.pdu = std::move(pdu), .poll_final = poll_final};
-    case kUnnumberedInformationBase:
-      return UnnumberedInformation{.pdu = std::move(pdu), .poll_final = poll_final};
-    default:
-      assert((control & ~kPollFinalBit) == kUnnumberedAckBase);
-      return UnnumberedAckWithInformation{.pdu = std::move(pdu), .poll_final = poll_final};
+    case kFrameRejectedBase: type = ControlFrameTypes::FrameRejected; break;
+    case kUnnumberedInformationBase: type = ControlFrameTypes::UnnumberedInformation; break;
+    default: assert((control & ~kPollFinalBit) == kUnnumberedAckBase); break;
   }
+  HdlcFramePayload payload;
+  set_payload(payload, type, control, information);
+  return payload;
 }
 
 }  // namespace hdlc

@@ -160,6 +160,7 @@ struct HdlcFrame {
 // The information bytes of `payload`, or nullptr for the kinds without an
 // information field.
 [[nodiscard]] const platform::Bytes* find_pdu(const HdlcFramePayload& payload);
+[[nodiscard]] platform::Bytes* find_pdu(HdlcFramePayload& payload);
 
 // N(R) of an Information, ReceiveReady or ReceiveNotReady frame; fails with
 // "This frame doesn't include receiver sequence" for the other kinds.
@@ -186,6 +187,13 @@ struct HdlcFrame {
 // information field follows (UnnumberedAckWithInformation) only the frame's
 // length tells. Any other byte names no kind: nothing is returned.
 [[nodiscard]] std::optional<ControlFrameTypes> read_control_byte(std::uint8_t control);
+
+// Sets `payload` to the kind `type` with P/F, and N(R) and N(S) where the kind
+// has them, read from its control byte, and for the kinds with an information
+// field a copy of `information` (the other kinds ignore it). The decoder fills
+// the frame it returns this way, so the information is copied once, in place.
+void set_payload(HdlcFramePayload& payload, ControlFrameTypes type, std::uint8_t control,
+                 platform::ByteView information);
 
 // The fields of a frame of `type` read from its control byte: P/F, and N(R)
 // and N(S) where the kind has them. A kind with an information field gets an

@@ -1,6 +1,7 @@
 #include "hdlc/src/stream_decoder.hpp"
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,6 @@
 
 namespace hdlc {
 
-using platform::ByteReader;
 using platform::ByteView;
 using platform::ErrorReport;
 using platform::Result;
@@ -44,9 +44,13 @@ std::optional<std::size_t> find_frame_start(ByteView bytes) {
   const std::uint8_t* data = bytes.data();
   std::size_t index = 0;
   while (index + 1 < bytes.size()) {
-    const void* flag = std::memchr(data + index, kFlag, bytes.size() - 1 - index);
-    if (flag == nullptr) return std::nullopt;
-    index = static_cast<std::size_t>(static_cast<const std::uint8_t*>(flag) - data);
+    // Between frames the buffer nearly always begins at a flag: look there
+    // before paying for a search.
+    if (data[index] != kFlag) {
+      const void* flag = std::memchr(data + index, kFlag, bytes.size() - 1 - index);
+      if (flag == nullptr) return std::nullopt;
+      index = static_cast<std::size_t>(static_cast<const std::uint8_t*>(flag) - data);
+    }
     if ((data[index + 1] & kFormatTypeMask) == kFormatTypeByte) return index;
     ++index;
   }
@@ -58,40 +62,60 @@ std::uint16_t read_check_bytes(ByteView bytes, std::size_t offset) {
   return static_cast<std::uint16_t>((bytes[offset] << 8U) | bytes[offset + 1]);
 }
 
-// Both addresses, each failure hidden behind the message that names the address.
-struct Addresses {
-  HdlcAddress dst;
-  HdlcAddress src;
-};
+// Whether the two check bytes `received` (read first byte high) match the
+// complemented CRC `crc`, which goes on the wire low byte first. Tested before
+// any Status is made: on the success path the decoder builds no result object
+// per check.
+bool crc_matches(std::uint16_t received, std::uint16_t crc) {
+  return received == static_cast<std::uint16_t>((crc << 8U) | (crc >> 8U));
+}
 
-Result<Addresses> read_addresses(ByteReader& reader) {
-  Result<HdlcAddress> dst = decode_address(reader);
-  if (!dst) return std::move(dst).error().with_context(errors::invalid_destination_address());
-  Result<HdlcAddress> src = decode_address(reader);
-  if (!src) return std::move(src).error().with_context(errors::invalid_source_address());
-  return Addresses{*dst, *src};
+bool crc_matches(std::uint16_t received, ByteView covered) {
+  return crc_matches(received, compute_crc16(covered));
+}
+
+// The mismatch error of check_crc; only called once crc_matches has failed.
+ErrorReport crc_mismatch(std::uint16_t received, ByteView covered, CheckSequence which) {
+  Status status = check_crc(received, covered, which);
+  assert(!status);
+  return std::move(status).error();
+}
+
+// The errors of a failed address field: the inner error hidden behind the
+// message that names the address.
+ErrorReport destination_address_error(AddressFieldFault fault) {
+  return address_field_error(fault).with_context(errors::invalid_destination_address());
+}
+
+ErrorReport source_address_error(AddressFieldFault fault) {
+  return address_field_error(fault).with_context(errors::invalid_source_address());
 }
 
 // The header pre-check of an incomplete frame. `buffered` starts at the flag
 // and holds at least kHeaderCheckSpan bytes, enough for the longest header and
-// an HCS; it is only read. The HCS is checked for the kinds that always carry
-// one; 0x63 may or may not carry an information field, which only the length
-// of the complete frame tells, so its HCS waits for the complete frame.
+// an HCS; it is only read, through a copy. The HCS is checked for the kinds
+// that always carry one; 0x63 may or may not carry an information field,
+// which only the length of the complete frame tells, so its HCS waits for the
+// complete frame.
 Status check_header(ByteView buffered) {
   std::array<std::uint8_t, kHeaderCheckSpan - 1> header{};
   std::memcpy(header.data(), buffered.data() + 1, header.size());
   const ByteView bytes(header);
-  ByteReader reader(bytes.subspan(kFormatSize));
-  RETURN_IF_ERROR(read_addresses(reader));
-  ASSIGN_OR_RETURN(const std::uint8_t control, reader.read_u8());
+  const AddressField dst = read_address_field(bytes.subspan(kFormatSize));
+  if (dst.fault != AddressFieldFault::None) return destination_address_error(dst.fault);
+  const AddressField src = read_address_field(bytes.subspan(kFormatSize + dst.size));
+  if (src.fault != AddressFieldFault::None) return source_address_error(src.fault);
+  const std::size_t header_size = kFormatSize + dst.size + src.size + 1;
+  const std::uint8_t control = bytes[header_size - 1];
   const std::optional<ControlFrameTypes> type = read_control_byte(control);
   if (!type) return ErrorReport(errors::unknown_control_byte());
   switch (*type) {
     case ControlFrameTypes::Information:
     case ControlFrameTypes::FrameRejected:
     case ControlFrameTypes::UnnumberedInformation: {
-      const std::size_t covered = kFormatSize + reader.position();
-      return check_crc(read_check_bytes(bytes, covered), bytes.first(covered), CheckSequence::Hcs);
+      const std::uint16_t hcs = read_check_bytes(bytes, header_size);
+      if (crc_matches(hcs, bytes.first(header_size))) return platform::ok();
+      return crc_mismatch(hcs, bytes.first(header_size), CheckSequence::Hcs);
     }
     case ControlFrameTypes::ReceiveReady:
     case ControlFrameTypes::ReceiveNotReady:
@@ -104,107 +128,150 @@ Status check_header(ByteView buffered) {
   return platform::ok();
 }
 
-// The information field of a complete frame whose header (format through
-// control) takes `header_size` of its `body` bytes: checks that an HCS and the
-// FCS follow the control byte, checks the HCS and returns the bytes between it
-// and the FCS.
-Result<ByteView> read_information(ByteView body, std::size_t header_size) {
-  if (body.size() - header_size < 2 * kCheckSequenceSize) {
-    return ErrorReport(errors::frame_too_short("HCS", body.size()));
-  }
-  RETURN_IF_ERROR(
-      check_crc(read_check_bytes(body, header_size), body.first(header_size), CheckSequence::Hcs));
-  const std::size_t start = header_size + kCheckSequenceSize;
-  return body.subspan(start, body.size() - kCheckSequenceSize - start);
-}
-
-// Checks and reads a complete frame: `body` is its L bytes after the opening
-// flag, format through FCS. Nothing outside `body` is read.
-Result<HdlcFrame> parse_frame(ByteView body) {
+// Checks the complete frame whose L bytes after the opening flag (format
+// through FCS) are `body` and fills `frame` from them: the error of the first
+// failing check, or nothing. Nothing outside `body` is read. (An optional
+// error rather than a Status: on the success path, once per frame, no error
+// object is made at all.)
+//
+// The header is located before the FCS is checked, so that one CRC pass over
+// the frame yields both check sequences: its state after the header is the
+// HCS. What the header's reading finds is reported after the FCS check all
+// the same, in the order of the checks.
+std::optional<ErrorReport> read_frame(ByteView body, HdlcFrame& frame) {
   const std::size_t length = body.size();
   if (length < kCheckSequenceSize) return ErrorReport(errors::frame_too_short("FCS", length));
-  RETURN_IF_ERROR(check_crc(read_check_bytes(body, length - kCheckSequenceSize),
-                            body.first(length - kCheckSequenceSize), CheckSequence::Fcs));
+  const std::size_t fcs_offset = length - kCheckSequenceSize;
 
-  // From here on the fields are read from all L bytes, FCS included: a frame
-  // too short for its header runs into the FCS and is then refused by the
-  // length checks below, never by reading past the frame.
-  ByteReader reader(body.subspan(kFormatSize));
-  ASSIGN_OR_RETURN(const Addresses addresses, read_addresses(reader));
-  if (reader.at_end()) return ErrorReport(errors::frame_too_short("control byte", length));
-  ASSIGN_OR_RETURN(const std::uint8_t control, reader.read_u8());
+  // The fields are read from all L bytes, FCS included: a frame too short for
+  // its header runs into the FCS and is then refused by the length checks
+  // below, never by reading past the frame.
+  const AddressField dst = read_address_field(body.subspan(kFormatSize));
+  const AddressField src = dst.fault == AddressFieldFault::None
+                               ? read_address_field(body.subspan(kFormatSize + dst.size))
+                               : AddressField{};
+  const std::size_t control_offset = kFormatSize + dst.size + src.size;
+  const std::size_t header_size = control_offset + 1;
+  const bool header_read = dst.fault == AddressFieldFault::None &&
+                           src.fault == AddressFieldFault::None && header_size <= fcs_offset;
+
+  std::uint16_t state = kCrc16Initial;
+  std::uint16_t header_crc = 0;
+  if (header_read) {
+    state = update_crc16(state, body.first(header_size));
+    header_crc = finish_crc16(state);
+    state = update_crc16(state, body.subspan(header_size, fcs_offset - header_size));
+  } else {
+    state = update_crc16(state, body.first(fcs_offset));
+  }
+  const std::uint16_t fcs = read_check_bytes(body, fcs_offset);
+  if (!crc_matches(fcs, finish_crc16(state))) {
+    return crc_mismatch(fcs, body.first(fcs_offset), CheckSequence::Fcs);
+  }
+
+  if (dst.fault != AddressFieldFault::None) return destination_address_error(dst.fault);
+  if (src.fault != AddressFieldFault::None) return source_address_error(src.fault);
+  if (control_offset >= length) {
+    return ErrorReport(errors::frame_too_short("control byte", length));
+  }
+  const std::uint8_t control = body[control_offset];
   const std::optional<ControlFrameTypes> type = read_control_byte(control);
   if (!type) return ErrorReport(errors::unknown_control_byte());
 
-  const std::size_t header_size = kFormatSize + reader.position();
-  const std::size_t after_control = reader.remaining();
-  HdlcFrame frame{.dst_address = addresses.dst,
-                  .src_address = addresses.src,
-                  .payload = {},
-                  .segmented = (body[0] & kSegmentedByteBit) != 0};
+  const std::size_t after_control = length - header_size;
+  ControlFrameTypes kind = *type;
   // 0x63 carries an information field unless only the FCS follows it.
-  const bool carries_information =
-      has_information_field(*type) ||
-      (*type == ControlFrameTypes::UnnumberedAck && after_control > kCheckSequenceSize);
-  if (!carries_information) {
+  if (kind == ControlFrameTypes::UnnumberedAck && after_control > kCheckSequenceSize) {
+    kind = ControlFrameTypes::UnnumberedAckWithInformation;
+  }
+  ByteView information;
+  if (!has_information_field(kind)) {
     // Whatever lies between the control byte and the FCS is covered by the
     // FCS and ignored: an Snrm carrying parameters decodes as a plain Snrm.
     if (after_control < kCheckSequenceSize) {
       return ErrorReport(errors::frame_too_short("FCS", length));
     }
-    frame.payload = make_payload(*type, control);
-    return frame;
-  }
-  ASSIGN_OR_RETURN(const ByteView information, read_information(body, header_size));
-  if (*type == ControlFrameTypes::Information) {
-    frame.payload = make_information_payload(control, information);
   } else {
-    frame.payload = make_unnumbered_payload(control, information);
+    if (after_control < 2 * kCheckSequenceSize) {
+      return ErrorReport(errors::frame_too_short("HCS", length));
+    }
+    // Here the header lies before the FCS, so header_crc has been computed.
+    const std::uint16_t hcs = read_check_bytes(body, header_size);
+    if (!crc_matches(hcs, header_crc)) {
+      return crc_mismatch(hcs, body.first(header_size), CheckSequence::Hcs);
+    }
+    information =
+        body.subspan(header_size + kCheckSequenceSize, after_control - 2 * kCheckSequenceSize);
   }
-  return frame;
+
+  frame.dst_address = dst.address;
+  frame.src_address = src.address;
+  frame.segmented = (body[0] & kSegmentedByteBit) != 0;
+  set_payload(frame.payload, kind, control, information);
+  return std::nullopt;
+}
+
+// Reads the complete frame whose L bytes after the flag are `body`, and
+// consumes the `start` bytes before it and its L + 1 bytes whatever the
+// outcome; the closing flag stays, as it may open the next frame. The frame is
+// read in place, before the buffer changes, and built once, straight into the
+// result that the caller receives (one named result, one return).
+Decoded take_frame(platform::ByteBuffer& receive_buffer, std::size_t start, ByteView body) {
+  Decoded result(std::optional<HdlcFrame>{});
+  if (std::optional<ErrorReport> error = read_frame(body, result->emplace())) {
+    result = std::move(*error);
+  }
+  receive_buffer.discard_front(start + body.size() + 1);
+  return result;
 }
 
 }  // namespace
 
 Result<std::optional<HdlcFrame>> decode_frame(platform::ByteBuffer& receive_buffer) {
-  if (receive_buffer.size() < 2) return not_yet();
+  const ByteView buffered = receive_buffer.view();
+  if (buffered.size() < 2) return not_yet();
 
-  const std::optional<std::size_t> start = find_frame_start(receive_buffer.view());
-  if (!start) {
+  const std::optional<std::size_t> found = find_frame_start(buffered);
+  if (!found) {
     // The last byte may be the flag of a frame start whose format byte is
     // still on its way.
-    receive_buffer.discard_front(receive_buffer.size() - 1);
+    receive_buffer.discard_front(buffered.size() - 1);
     return not_yet();
   }
-  receive_buffer.discard_front(*start);
+  // The bytes before the start are dropped together with whatever this call
+  // consumes after it, in one step; the view stays valid until then.
+  const std::size_t start = *found;
+  const ByteView bytes = buffered.subspan(start);
+  const auto discard = [&receive_buffer](std::size_t count) {
+    if (count > 0) receive_buffer.discard_front(count);
+  };
 
-  const std::size_t buffered = receive_buffer.size();
-  if (buffered < kSmallestFrame) {
+  if (bytes.size() < kSmallestFrame) {
+    discard(start);
     receive_buffer.reserve(kSmallestFrame);
     return not_yet();
   }
-  const ByteView bytes = receive_buffer.view();
   const std::size_t length =
       static_cast<std::size_t>((bytes[1] << 8U) | bytes[2]) & kFrameLengthMask;
-  if (length + 2 > buffered) {
-    if (buffered < kHeaderCheckSpan) {
-      receive_buffer.reserve(length + 2 - buffered);
+  if (length + 2 > bytes.size()) {
+    if (bytes.size() < kHeaderCheckSpan) {
+      const std::size_t missing = length + 2 - bytes.size();
+      discard(start);
+      receive_buffer.reserve(missing);
       return not_yet();
     }
     Status header = check_header(bytes);
-    if (header) return not_yet();
+    if (header) {
+      discard(start);
+      return not_yet();
+    }
     // A damaged header: drop only the flag, so that the search goes on from
     // the next byte and a frame start inside the damaged bytes is found.
-    receive_buffer.discard_front(1);
+    discard(start + 1);
     return std::move(header).error();
   }
 
-  // The frame is complete: it is read in place and consumed whatever the
-  // outcome; the closing flag stays, as it may open the next frame.
-  Result<HdlcFrame> frame = parse_frame(bytes.subspan(1, length));
-  receive_buffer.discard_front(length + 1);
-  if (!frame) return std::move(frame).error();
-  return std::optional<HdlcFrame>(std::move(frame).value());
+  return take_frame(receive_buffer, start, bytes.subspan(1, length));
 }
 
 }  // namespace hdlc

@@ -1,18 +1,322 @@
 #include "napi-bindings/src/napi_data.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
 #include <utility>
+#include <variant>
+#include <vector>
+
+#include "dlms/src/enums.hpp"
+#include "dlms/src/errors.hpp"
+#include "napi-bindings/src/binding/napi_convert.hpp"
+#include "napi-bindings/src/errors.hpp"
+#include "platform/src/bytes.hpp"
+#include "platform/src/error_report.hpp"
 
 namespace napi_bindings {
 
+namespace {
+
+using dlms::DlmsDataType;
+using dlms::DlmsValue;
+namespace data = dlms::data;
+
+// Float32 input is narrowed with the IEEE 754 conversion: round to nearest, and
+// a magnitude beyond the single-precision range becomes an infinity.
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559);
+
+BindingError core_error(std::string message) {
+  return convert_to_js_error(platform::ErrorReport(std::move(message)));
+}
+
+BindingError nesting_error() {
+  return convert_to_js_error(dlms::errors::axdr_nesting_too_deep(dlms::kMaxDlmsValueNesting));
+}
+
+// The elements of a list kind, nullptr for every other kind.
+const std::vector<DlmsValue>* list_elements(const DlmsValue& value) {
+  if (const auto* array = std::get_if<data::Array>(&value.variant)) return &array->elements;
+  if (const auto* compact = std::get_if<data::CompactArray>(&value.variant)) {
+    return &compact->elements;
+  }
+  if (const auto* structure = std::get_if<data::Structure>(&value.variant)) {
+    return &structure->elements;
+  }
+  return nullptr;
+}
+
+// True when `value` holds more than `levels` levels of lists. Recurses at most
+// `levels` deep, whatever the depth of the value.
+bool nests_deeper_than(const DlmsValue& value, std::size_t levels) {
+  const std::vector<DlmsValue>* elements = list_elements(value);
+  if (elements == nullptr) return false;
+  if (levels == 0) return true;
+  return std::ranges::any_of(*elements, [levels](const DlmsValue& element) {
+    return nests_deeper_than(element, levels - 1);
+  });
+}
+
+// ------------------------------------------------------------ DlmsValue -> JS
+
+BindingResult<napi_value> list_to_js(napi_env env, const std::vector<DlmsValue>& elements) {
+  // Every element is converted before the array exists, so a failing element
+  // leaves no partly filled array behind.
+  std::vector<napi_value> objects;
+  objects.reserve(elements.size());
+  for (const DlmsValue& element : elements) {
+    ASSIGN_OR_RETURN(napi_value object, data_to_js_object(env, element));
+    objects.push_back(object);
+  }
+  return make_array(env, objects);
+}
+
+// The `value` property of each kind.
+struct ValueWriter {
+  napi_env env;
+
+  BindingResult<napi_value> operator()(const data::None& /*none*/) const { return make_null(env); }
+  BindingResult<napi_value> operator()(const data::Boolean& kind) const {
+    return make_bool(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::U8& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::I8& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::U16& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::I16& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::U32& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::I32& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::U64& kind) const {
+    // Written through the signed 64-bit creation, so only values with the top
+    // bit clear are representable.
+    if (kind.value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return generic_failure(errors::invalid_value());
+    }
+    return make_number(env, static_cast<std::int64_t>(kind.value));
+  }
+  BindingResult<napi_value> operator()(const data::I64& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::F32& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::F64& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::String& kind) const {
+    return make_string(env, kind.text);
+  }
+  BindingResult<napi_value> operator()(const data::StringUTF8& kind) const {
+    return make_string(env, kind.text);
+  }
+  BindingResult<napi_value> operator()(const data::OctetString& kind) const {
+    return make_buffer(env, platform::ByteView(kind.bytes));
+  }
+  BindingResult<napi_value> operator()(const data::BitString& kind) const {
+    return make_buffer(env, platform::ByteView(kind.bytes));
+  }
+  BindingResult<napi_value> operator()(const data::Date& kind) const {
+    return make_buffer(env, platform::ByteView(kind.bytes));
+  }
+  BindingResult<napi_value> operator()(const data::DateTime& kind) const {
+    return make_buffer(env, platform::ByteView(kind.bytes));
+  }
+  BindingResult<napi_value> operator()(const data::Time& kind) const {
+    return make_buffer(env, platform::ByteView(kind.bytes));
+  }
+  BindingResult<napi_value> operator()(const data::Array& kind) const {
+    return list_to_js(env, kind.elements);
+  }
+  BindingResult<napi_value> operator()(const data::CompactArray& kind) const {
+    return list_to_js(env, kind.elements);
+  }
+  BindingResult<napi_value> operator()(const data::Structure& kind) const {
+    return list_to_js(env, kind.elements);
+  }
+  // Refused before `type` is set (data_to_js_object); kept for completeness.
+  BindingResult<napi_value> operator()(const data::BinaryCodedDesimal& /*kind*/) const {
+    return core_error(errors::type_not_supported());
+  }
+  BindingResult<napi_value> operator()(const data::Enum& kind) const {
+    return make_number(env, kind.value);
+  }
+  BindingResult<napi_value> operator()(const data::ByRef& /*kind*/) const {
+    return core_error(errors::type_not_supported());
+  }
+  BindingResult<napi_value> operator()(const data::RawData& kind) const {
+    return make_buffer(env, platform::ByteView(kind.bytes));
+  }
+  BindingResult<napi_value> operator()(const data::Unknown& kind) const {
+    return make_string(env, kind.message);
+  }
+};
+
+// ------------------------------------------------------------ JS -> DlmsValue
+
+BindingResult<DlmsValue> value_from_js(napi_env env, napi_value object, std::size_t depth_left);
+
+// Reads the `value` property as the kind of one DlmsDataType; `depth_left` is
+// how many more levels of lists may open.
+using ValueReader = BindingResult<DlmsValue> (*)(napi_env env, napi_value value,
+                                                 std::size_t depth_left);
+
+template <class Kind, auto Convert>
+BindingResult<DlmsValue> read_number(napi_env env, napi_value value, std::size_t /*depth_left*/) {
+  ASSIGN_OR_RETURN(const auto number, Convert(env, value));
+  // The 64-bit kinds widen the 32-bit reading (sign- or zero-extension), Float32
+  // narrows the double.
+  return DlmsValue(Kind{static_cast<decltype(Kind::value)>(number)});
+}
+
+template <class Kind>
+BindingResult<DlmsValue> read_text(napi_env env, napi_value value, std::size_t /*depth_left*/) {
+  ASSIGN_OR_RETURN(std::string text, to_string(env, value));
+  return DlmsValue(Kind{std::move(text)});
+}
+
+// The bytes are copied; the Buffer is held only while they are.
+template <class Kind>
+BindingResult<DlmsValue> read_bytes(napi_env env, napi_value value, std::size_t /*depth_left*/) {
+  ASSIGN_OR_RETURN(const BufferArg buffer, to_buffer(env, value));
+  const platform::ByteView bytes = buffer.bytes();
+  return DlmsValue(Kind{platform::Bytes(bytes.begin(), bytes.end())});
+}
+
+// The elements are read and converted one at a time, in index order, so that an
+// array of huge length (a sparse one) fails at its first bad element instead of
+// being fetched whole. The nesting limit turns a cyclic object graph, or one
+// nested deeper than any value the codec accepts, into an error.
+template <class Kind>
+BindingResult<DlmsValue> read_list(napi_env env, napi_value value, std::size_t depth_left) {
+  if (depth_left == 0) return nesting_error();
+  ASSIGN_OR_RETURN(std::vector<DlmsValue> elements,
+                   to_array(env, value, [depth_left](napi_env element_env, napi_value element) {
+                     return value_from_js(element_env, element, depth_left - 1);
+                   }));
+  return DlmsValue(Kind{std::move(elements)});
+}
+
+// The reader of each type that JavaScript may give, nullptr for the others.
+ValueReader reader_for(DlmsDataType type) {
+  switch (type) {
+    case DlmsDataType::Array: return read_list<data::Array>;
+    case DlmsDataType::Structure: return read_list<data::Structure>;
+    case DlmsDataType::BitString: return read_bytes<data::BitString>;
+    case DlmsDataType::Int32: return read_number<data::I32, to_i32>;
+    case DlmsDataType::UInt32: return read_number<data::U32, to_u32>;
+    case DlmsDataType::OctetString: return read_bytes<data::OctetString>;
+    case DlmsDataType::String: return read_text<data::String>;
+    case DlmsDataType::StringUTF8: return read_text<data::StringUTF8>;
+    case DlmsDataType::Int8: return read_number<data::I8, to_i8>;
+    case DlmsDataType::Int16: return read_number<data::I16, to_i16>;
+    case DlmsDataType::UInt8: return read_number<data::U8, to_u8>;
+    case DlmsDataType::UInt16: return read_number<data::U16, to_u16>;
+    case DlmsDataType::Int64: return read_number<data::I64, to_i32>;
+    case DlmsDataType::UInt64: return read_number<data::U64, to_u32>;
+    case DlmsDataType::Enum: return read_number<data::Enum, to_u8>;
+    case DlmsDataType::Float32: return read_number<data::F32, to_f64>;
+    case DlmsDataType::Float64: return read_number<data::F64, to_f64>;
+    case DlmsDataType::DateTime: return read_bytes<data::DateTime>;
+    case DlmsDataType::Date: return read_bytes<data::Date>;
+    case DlmsDataType::Time: return read_bytes<data::Time>;
+    // Written on output but not read back.
+    case DlmsDataType::None:
+    case DlmsDataType::Boolean:
+    case DlmsDataType::BinaryCodedDesimal:
+    case DlmsDataType::CompactArray:
+    case DlmsDataType::ByRef:
+    case DlmsDataType::RawData:
+    // Never reached: data_type_from_code refuses the code 254.
+    case DlmsDataType::Unknown: return nullptr;
+  }
+  return nullptr;
+}
+
+BindingResult<DlmsValue> value_from_js(napi_env env, napi_value object, std::size_t depth_left) {
+  ASSIGN_OR_RETURN(const std::optional<napi_value> type_property,
+                   get_property(env, object, "type"));
+  if (!type_property) return core_error(errors::field_type_not_found());
+  ASSIGN_OR_RETURN(const std::uint8_t code, to_u8(env, *type_property));
+  ASSIGN_OR_RETURN(const DlmsDataType type, from_core(dlms::data_type_from_code(code)));
+  const ValueReader reader = reader_for(type);
+  if (reader == nullptr) return core_error(errors::unsupported_data_type());
+  ASSIGN_OR_RETURN(const std::optional<napi_value> value_property,
+                   get_property(env, object, "value"));
+  if (!value_property) return core_error(errors::field_value_not_found());
+  return reader(env, *value_property, depth_left);
+}
+
+// ------------------------------------------------------------------ DlmsData
+
+BindingError refuse_construction() {
+  return generic_failure(errors::cannot_construct_directly());
+}
+
+// createAccessParameters(restrictingObject, from, to): the parameters of a
+// selective access by range, a structure of the restricting object (a deep
+// copy), the two byte strings and an empty list of selected values.
+BindingResult<napi_value> create_access_parameters(napi_env env, napi_callback_info info) {
+  ASSIGN_OR_RETURN(const CallArgs<3> call, fetch_args<3>(env, info));
+  ASSIGN_OR_RETURN(const dlms::DlmsValue* restricting, unwrap_dlms_data(env, call[0]));
+  ASSIGN_OR_RETURN(const BufferArg from, to_buffer(env, call[1]));
+  ASSIGN_OR_RETURN(const BufferArg to, to_buffer(env, call[2]));
+  // The structure adds one level of nesting. A DlmsData never holds more than
+  // the codec's limit, so feeding results back in cannot grow a value without
+  // bound (its copy, encoding and release recurse once per level).
+  if (nests_deeper_than(*restricting, dlms::kMaxDlmsValueNesting - 1)) return nesting_error();
+  std::vector<DlmsValue> members;
+  members.reserve(4);
+  members.push_back(dlms::clone_dlms_value(*restricting));
+  members.emplace_back(
+      data::OctetString{platform::Bytes(from.bytes().begin(), from.bytes().end())});
+  members.emplace_back(data::OctetString{platform::Bytes(to.bytes().begin(), to.bytes().end())});
+  members.emplace_back(data::Array{});
+  return wrap_dlms_data(env, DlmsValue(data::Structure{std::move(members)}));
+}
+
+// createNapiDataFromObject(object): the value of a DlmsDataObject.
+BindingResult<napi_value> create_napi_data_from_object(napi_env env, napi_callback_info info) {
+  ASSIGN_OR_RETURN(const CallArgs<1> call, fetch_args<1>(env, info));
+  ASSIGN_OR_RETURN(DlmsValue value, data_from_js_object(env, call[0]));
+  return wrap_dlms_data(env, std::move(value));
+}
+
+constexpr MethodSpec kDlmsDataStatics[] = {
+    {"createAccessParameters", js_function<create_access_parameters>},
+    {"createNapiDataFromObject", js_function<create_napi_data_from_object>},
+};
+
+}  // namespace
+
 BindingResult<napi_value> data_to_js_object(napi_env env, const dlms::DlmsValue& value) {
-  (void)value;
-  return make_null(env);
+  ASSIGN_OR_RETURN(napi_value object, make_object(env));
+  if (std::holds_alternative<data::BinaryCodedDesimal>(value.variant) ||
+      std::holds_alternative<data::ByRef>(value.variant)) {
+    return core_error(errors::type_not_supported());
+  }
+  ASSIGN_OR_RETURN(napi_value type, make_number(env, dlms::code_of(dlms::type_of(value))));
+  RETURN_IF_ERROR(set_property(env, object, "type", type));
+  ASSIGN_OR_RETURN(napi_value inner, std::visit(ValueWriter{env}, value.variant));
+  RETURN_IF_ERROR(set_property(env, object, "value", inner));
+  return object;
 }
 
 BindingResult<dlms::DlmsValue> data_from_js_object(napi_env env, napi_value object) {
-  (void)env;
-  (void)object;
-  return generic_failure("not implemented");
+  return value_from_js(env, object, dlms::kMaxDlmsValueNesting);
 }
 
 BindingResult<napi_value> wrap_dlms_data(napi_env env, dlms::DlmsValue value) {
@@ -24,6 +328,9 @@ BindingResult<const dlms::DlmsValue*> unwrap_dlms_data(napi_env env, napi_value 
   return &data->value;
 }
 
-constinit const ClassSpec kDlmsDataClass{&NapiData::kIdentity, nullptr, {}, {}};
+constinit const ClassSpec dlms_data_class{&NapiData::kIdentity,
+                                          refusing_constructor<NapiData, refuse_construction>,
+                                          {},
+                                          kDlmsDataStatics};
 
 }  // namespace napi_bindings

@@ -21,7 +21,7 @@ struct NapiData {
   dlms::DlmsValue value;
 };
 
-extern const ClassSpec kDlmsDataClass;
+extern const ClassSpec dlms_data_class;
 
 // A new DlmsDataObject for `value` (read only): `type` then `value`, lists
 // converted element by element. Failures: "Type not supported" (status 1024)

@@ -42,7 +42,7 @@ struct NapiDlmsSettings {
   std::uint8_t preset_u8_e = 1;
 };
 
-extern const ClassSpec kDlmsSettingsClass;
+extern const ClassSpec dlms_settings_class;
 
 // Reads an AuthenticationObject: `tag` as a signed 32-bit number (0 None,
 // 1 Low, 2 to 7 the high-level mechanisms) and, for tag 1 only, `password` as

@@ -8,7 +8,7 @@
 namespace napi_bindings {
 
 // In their order on `exports`.
-extern const FunctionSpec kGetServerAddressFromSerialNumberFunction;
-extern const FunctionSpec kGetServerAddressFunction;
+extern const FunctionSpec get_server_address_from_serial_number_function;
+extern const FunctionSpec get_server_address_function;
 
 }  // namespace napi_bindings

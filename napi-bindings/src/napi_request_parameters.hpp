@@ -38,9 +38,9 @@ struct NapiParameterizedAccess {
   dlms::ParameterizedAccess access;
 };
 
-extern const ClassSpec kCosemAttributeDescriptorClass;
-extern const ClassSpec kGetRequestParametersClass;
-extern const ClassSpec kVariableAccessClass;
-extern const ClassSpec kParameterizedAccessClass;
+extern const ClassSpec cosem_attribute_descriptor_class;
+extern const ClassSpec get_request_parameters_class;
+extern const ClassSpec variable_access_class;
+extern const ClassSpec parameterized_access_class;
 
 }  // namespace napi_bindings

@@ -19,7 +19,7 @@ struct NapiBitString {
   dlms::BitString bits;
 };
 
-extern const ClassSpec kNapiBitStringClass;
+extern const ClassSpec napi_bit_string_class;
 
 // Makes a new NapiBitString holding `bits` and sets it as the property `key`
 // of `object`. Failures: the native-construction texts naming NapiBitString,

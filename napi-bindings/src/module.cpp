@@ -7,24 +7,44 @@
 #include <array>
 
 #include "napi-bindings/src/binding/napi_registry.hpp"
+#include "napi-bindings/src/napi_cosem_codec.hpp"
+#include "napi-bindings/src/napi_cosem_pdu.hpp"
+#include "napi-bindings/src/napi_data.hpp"
+#include "napi-bindings/src/napi_dlms_settings.hpp"
+#include "napi-bindings/src/napi_enums.hpp"
+#include "napi-bindings/src/napi_functions.hpp"
+#include "napi-bindings/src/napi_hdlc.hpp"
+#include "napi-bindings/src/napi_request_parameters.hpp"
+#include "napi-bindings/src/wrappers/napi_bit_string.hpp"
 
 namespace napi_bindings {
 namespace {
 
-// The module functions, in their order on `exports`:
-// "getServerAddressFromSerialNumber", then "getServerAddress" (their entries
-// come with the module functions' file).
-constexpr std::array<const FunctionSpec*, 0> kFunctions = {};
+// The module functions, in their order on `exports`.
+constexpr std::array kFunctions = {
+    &get_server_address_from_serial_number_function,
+    &get_server_address_function,
+};
 
 // The classes. Their order on `exports` is this order; nothing depends on it.
-// Still to come: CosemCodec, CosemPduType, GetRequestParameters,
-// VariableAccess, ParameterizedAccess, CosemAttributeDescriptor (napi_cosem),
-// DlmsData (napi_data), NapiBitString (wrappers/napi_bit_string), DlmsSettings
-// (napi_dlms_settings).
-constexpr std::array<const ClassSpec*, 0> kClasses = {};
+constexpr std::array kClasses = {
+    &hdlc_codec_class,
+    &hdlc_frame_class,
+    &hdlc_address_class,
+    &cosem_codec_class,
+    &cosem_pdu_class,
+    &get_request_parameters_class,
+    &variable_access_class,
+    &parameterized_access_class,
+    &cosem_attribute_descriptor_class,
+    &dlms_data_class,
+    &napi_bit_string_class,
+    &dlms_settings_class,
+};
 
-// Steps that run after the classes are set.
-constexpr std::array<ExportStep, 0> kExportSteps = {};
+// Steps that run after the classes are set: the enumeration objects, last, so
+// that `exports.DlmsAuthentication` and `exports.DlmsInterfaceType` are them.
+constexpr std::array<ExportStep, 1> kExportSteps = {register_enum_objects};
 
 }  // namespace
 }  // namespace napi_bindings

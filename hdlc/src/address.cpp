@@ -46,6 +46,10 @@ Result<HdlcAddress> make_auto_size_address(std::uint32_t value) {
 
 void encode_address(const HdlcAddress& address, platform::ByteWriter& writer) {
   const std::size_t size = address.wire_size();
+  if (size == 1) {
+    writer.put_u8(static_cast<std::uint8_t>((address.value() << 1U) | kFinalBit));
+    return;
+  }
   // Most significant 7-bit group first; only the last byte carries the final bit.
   for (std::size_t group = size; group-- > 0;) {
     const std::uint32_t bits = (address.value() >> (7U * group)) & 0x7FU;

@@ -16,11 +16,9 @@ namespace {
 
 constexpr std::size_t kFlagsSize = 2;
 
-Result<std::uint8_t> checked_recv_seq(std::uint8_t recv_seq) {
-  if (recv_seq > kMaxSequence) {
-    return ErrorReport(errors::receive_sequence_out_of_range(kMaxSequence, recv_seq));
-  }
-  return recv_seq;
+void put_u16_le(platform::ByteWriter& writer, std::uint16_t value) {
+  writer.put_u8(static_cast<std::uint8_t>(value));
+  writer.put_u8(static_cast<std::uint8_t>(value >> 8U));
 }
 
 }  // namespace
@@ -30,28 +28,35 @@ platform::Status encode_frame(const HdlcFrame& frame, platform::ByteBuffer& send
   if (length > kMaxFrameLength) {
     return ErrorReport(errors::packet_too_large(kMaxFrameLength, length));
   }
+  // Room for the whole frame first: nothing below reallocates, so views into
+  // what has been written stay valid.
   send_buffer.reserve(length + kFlagsSize);
   platform::Bytes& out = send_buffer.append_target();
   const std::size_t start = out.size();
   platform::ByteWriter writer(out);
 
   writer.put_u8(kFlag);
-  writer.put_u16_be(
-      static_cast<std::uint16_t>(kFormatType3 | (frame.segmented ? kSegmentedBit : 0U) | length));
+  const auto format =
+      static_cast<std::uint16_t>(kFormatType3 | (frame.segmented ? kSegmentedBit : 0U) | length);
+  writer.put_u8(static_cast<std::uint8_t>(format >> 8U));
+  writer.put_u8(static_cast<std::uint8_t>(format));
   encode_address(frame.dst_address, writer);
   encode_address(frame.src_address, writer);
   writer.put_u8(control_byte(frame.payload));
+
+  // One CRC pass over everything after the opening flag: its state after the
+  // header (format through control) is the HCS, which is then in place before
+  // the pass goes on over it and the information towards the FCS. Check
+  // sequences go on the wire low byte first.
+  const std::size_t header_end = writer.size();
+  std::uint16_t state =
+      update_crc16(kCrc16Initial, ByteView(out).subspan(start + 1, header_end - start - 1));
   if (const platform::Bytes* pdu = find_pdu(frame.payload)) {
-    // The HCS covers format, addresses and control, which are all written by
-    // now; it goes into its placeholder so that the frame is written in one pass.
-    const std::size_t hcs_offset = writer.size();
-    writer.put_u16_le(0);
+    put_u16_le(writer, finish_crc16(state));
     writer.put_bytes(*pdu);
-    writer.patch_u16_le(hcs_offset,
-                        compute_crc16(ByteView(out).subspan(start + 1, hcs_offset - start - 1)));
+    state = update_crc16(state, ByteView(out).subspan(header_end));
   }
-  // Check sequences go on the wire low byte first.
-  writer.put_u16_le(compute_crc16(ByteView(out).subspan(start + 1)));
+  put_u16_le(writer, finish_crc16(state));
   writer.put_u8(kFlag);
   return platform::ok();
 }
@@ -62,7 +67,9 @@ Result<HdlcFrame> build_information_frame(const HdlcAddress& dst_address,
   if (send_seq > kMaxSequence) {
     return ErrorReport(errors::send_sequence_out_of_range(kMaxSequence, send_seq));
   }
-  RETURN_IF_ERROR(checked_recv_seq(recv_seq));
+  if (recv_seq > kMaxSequence) {
+    return ErrorReport(errors::receive_sequence_out_of_range(kMaxSequence, recv_seq));
+  }
   return HdlcFrame{
       .dst_address = dst_address,
       .src_address = src_address,
@@ -76,7 +83,9 @@ Result<HdlcFrame> build_information_frame(const HdlcAddress& dst_address,
 Result<HdlcFrame> build_supervisory_frame(const HdlcAddress& dst_address,
                                           const HdlcAddress& src_address, std::uint8_t recv_seq,
                                           SupervisoryKind kind) {
-  RETURN_IF_ERROR(checked_recv_seq(recv_seq));
+  if (recv_seq > kMaxSequence) {
+    return ErrorReport(errors::receive_sequence_out_of_range(kMaxSequence, recv_seq));
+  }
   HdlcFramePayload payload;
   switch (kind) {
     case SupervisoryKind::ReceiveReady:

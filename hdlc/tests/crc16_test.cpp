@@ -88,6 +88,19 @@ TEST(ComputeCrc16, AgreesWithTheBitwiseDefinitionAtEveryLengthAndOffset) {
   }
 }
 
+TEST(UpdateCrc16, RunsFedInPiecesGiveTheCrcOfTheWhole) {
+  Bytes data(300);
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  const std::uint16_t whole = compute_crc16(data);
+  for (std::size_t cut = 0; cut <= data.size(); cut += 7) {
+    const std::uint16_t first = update_crc16(kCrc16Initial, ByteView(data).first(cut));
+    EXPECT_EQ(finish_crc16(update_crc16(first, ByteView(data).subspan(cut))), whole) << cut;
+  }
+  // The state after a header is its HCS: A0 0C 03 21 10 gives 89 77 on the wire.
+  const Bytes header = from_hex("A0 0C 03 21 10");
+  EXPECT_EQ(finish_crc16(update_crc16(kCrc16Initial, header)), 0x7789);
+}
+
 struct CheckCase {
   const char* name;
   const char* covered;

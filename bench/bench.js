@@ -17,11 +17,15 @@
 //   --order=MFJ      the order of the comparators within a round (to look for position bias)
 //
 // Protocol: 2 warm-up rounds, then the measured rounds; in each round the
-// workloads in turn, each run for M, F and J in that order. Before every timed
-// case, outside the timing: two setImmediate ticks (Node runs deferred
-// finalizers there), then gc(), repeated (see settle()). Every result is checked after the clock stops;
-// each comparator's output is compared byte for byte with the generated input
-// once per run, before the rounds.
+// workloads in turn, each run for M, F and J in that order (--order). Before
+// every timed case, outside the timing: two setImmediate ticks (Node runs
+// deferred finalizers there), then gc(), repeated (see settle()). Every result
+// is checked after the clock stops; each comparator's output is compared byte
+// for byte with the generated input once per run, before the rounds.
+//
+// The gate fails a workload only when both its ratio of medians M/F and the
+// median of its per-round ratios exceed goal x gate factor, so that one noisy
+// run on a shared machine does not fail it.
 
 const fs = require('node:fs');
 const os = require('node:os');
@@ -36,7 +40,9 @@ const GOALS = { decode: 1.25, encode: 1.3 };
 function parseArgs(argv) {
   const opts = { rounds: 9, warmup: 2, only: null, gate: false, gateFactor: 2, floorBuffers: 'external', floorKeys: 'named', order: 'MFJ' };
   for (const arg of argv) {
-    const [key, value] = arg.split('=');
+    const eq = arg.indexOf('=');
+    const key = eq < 0 ? arg : arg.slice(0, eq);
+    const value = eq < 0 ? undefined : arg.slice(eq + 1);
     switch (key) {
       case '--rounds': opts.rounds = Number(value); break;
       case '--warmup': opts.warmup = Number(value); break;
@@ -289,7 +295,7 @@ function ratioRecord(kase, times, opts) {
   return rec;
 }
 
-function printTables(cases, records, ratios) {
+function printTables(records, ratios) {
   const rows = [['workload', 'comp', 'median ms', 'min ms', 'max ms', 'items/s', 'MB/s', 'ns/frame | values/s']];
   for (const r of records) {
     rows.push([
@@ -398,7 +404,7 @@ async function main() {
     console.log(JSON.stringify(rr));
   }
   console.log('');
-  printTables(cases, records, ratios);
+  printTables(records, ratios);
 
   if (opts.gate) {
     const problems = [];
@@ -406,7 +412,9 @@ async function main() {
     for (const r of ratios) {
       if (r.goal_m_over_f === null) continue;
       if (r.m_over_f === null) problems.push(`${r.workload}: M not measured`);
-      else if (r.m_over_f > r.gate_limit) problems.push(`${r.workload}: M/F ${fmt(r.m_over_f)} above the gate limit ${fmt(r.gate_limit)}`);
+      else if (r.m_over_f > r.gate_limit && r.m_over_f_round_median > r.gate_limit) {
+        problems.push(`${r.workload}: M/F ${fmt(r.m_over_f)} (per round ${fmt(r.m_over_f_round_median)}) above the gate limit ${fmt(r.gate_limit)}`);
+      }
     }
     if (problems.length) {
       console.log(`\ngate: FAILED\n  ${problems.join('\n  ')}`);

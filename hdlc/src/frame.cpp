@@ -1,7 +1,6 @@
 #include "hdlc/src/frame.hpp"
 
 #include <cassert>
-#include <utility>
 
 #include "hdlc/src/errors.hpp"
 
@@ -37,6 +36,21 @@ struct Overloaded : Ts... {
 };
 template <class... Ts>
 Overloaded(Ts...) -> Overloaded<Ts...>;
+
+// The information bytes of a payload (const or not), or nullptr for the kinds
+// that have no information field.
+template <class Bytes, class Payload>
+Bytes* pdu_in(Payload& payload) {
+  return std::visit(
+      [](auto& fields) -> Bytes* {
+        if constexpr (requires { fields.pdu; }) {
+          return &fields.pdu;
+        } else {
+          return nullptr;
+        }
+      },
+      payload);
+}
 
 constexpr std::uint8_t poll_final_bits(bool poll_final) {
   return poll_final ? kPollFinalBit : 0;
@@ -123,18 +137,11 @@ Result<std::uint8_t> frame_send_seq(const HdlcFrame& frame) {
 }
 
 const platform::Bytes* find_pdu(const HdlcFramePayload& payload) {
-  return std::visit(Overloaded{
-                        [](const Information& p) { return &p.pdu; },
-                        [](const UnnumberedAckWithInformation& p) { return &p.pdu; },
-                        [](const FrameRejected& p) { return &p.pdu; },
-                        [](const UnnumberedInformation& p) { return &p.pdu; },
-                        [](const auto&) -> const platform::Bytes* { return nullptr; },
-                    },
-                    payload);
+  return pdu_in<const platform::Bytes>(payload);
 }
 
 platform::Bytes* find_pdu(HdlcFramePayload& payload) {
-  return const_cast<platform::Bytes*>(find_pdu(std::as_const(payload)));
+  return pdu_in<platform::Bytes>(payload);
 }
 
 std::size_t frame_length(const HdlcFrame& frame) {

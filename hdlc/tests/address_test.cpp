@@ -20,15 +20,15 @@ using platform::Bytes;
 using platform::ByteView;
 
 struct DecodeCase {
-  const char* name;
-  const char* input;
+  const char* name = "";
+  const char* input = "";
   std::optional<HdlcAddress> address;  // empty: an error
-  const char* error;
-  std::size_t consumed;
+  const char* error = "";
+  std::size_t consumed = 0;
 };
 
 TEST(DecodeAddress, ReadsEachFormAndRefusesTheOthers) {
-  static const DecodeCase kCases[] = {
+  static const DecodeCase cases[] = {
       {"one byte 1", "03", one(1), "", 1},
       {"one byte 16", "21", one(16), "", 1},
       {"one byte largest", "FF", one(0x7F), "", 1},
@@ -46,7 +46,7 @@ TEST(DecodeAddress, ReadsEachFormAndRefusesTheOthers) {
       {"ends after one byte", "02", std::nullopt, "Address field ends with the frame", 1},
       {"ends after three bytes", "02 04 06", std::nullopt, "Address field ends with the frame", 3},
   };
-  for (const DecodeCase& c : kCases) {
+  for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes input = from_hex(c.input);
     platform::ByteReader reader{ByteView(input)};
@@ -64,11 +64,11 @@ TEST(DecodeAddress, ReadsEachFormAndRefusesTheOthers) {
 
 struct EncodeCase {
   HdlcAddress address;
-  const char* wire;
+  const char* wire = "";
 };
 
 TEST(EncodeAddress, WritesSevenBitGroupsWithTheFinalBitOnTheLastByte) {
-  static const EncodeCase kCases[] = {
+  static const EncodeCase cases[] = {
       {one(0), "01"},
       {one(1), "03"},
       {one(16), "21"},
@@ -81,7 +81,7 @@ TEST(EncodeAddress, WritesSevenBitGroupsWithTheFinalBitOnTheLastByte) {
       {four(0x4000), "00 02 00 01"},
       {four(0x0FFFFFFF), "FE FE FE FF"},
   };
-  for (const EncodeCase& c : kCases) {
+  for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.wire);
     Bytes out;
     platform::ByteWriter writer(out);
@@ -110,15 +110,15 @@ TEST(EncodeAddress, DecodesBackToTheSameFormAndValue) {
 }
 
 struct MakeCase {
-  const char* name;
-  platform::Result<HdlcAddress> (*make)(std::uint32_t);
-  std::uint32_t value;
+  const char* name = "";
+  platform::Result<HdlcAddress> (*make)(std::uint32_t) = nullptr;
+  std::uint32_t value = 0;
   std::optional<HdlcAddress> address;
-  const char* error;
+  const char* error = "";
 };
 
 TEST(MakeAddress, FactoriesKeepTheRangeOfTheirForm) {
-  static const MakeCase kCases[] = {
+  static const MakeCase cases[] = {
       {"auto 0", make_auto_size_address, 0, one(0), ""},
       {"auto 0x7F", make_auto_size_address, 0x7F, one(0x7F), ""},
       {"auto 0x80", make_auto_size_address, 0x80, two(0x80), ""},
@@ -143,7 +143,7 @@ TEST(MakeAddress, FactoriesKeepTheRangeOfTheirForm) {
       {"four bytes 0x10000000", make_four_bytes_address, 0x10000000, std::nullopt,
        "Can't create four bytes address with the given value"},
   };
-  for (const MakeCase& c : kCases) {
+  for (const MakeCase& c : cases) {
     SCOPED_TRACE(c.name);
     const platform::Result<HdlcAddress> address = c.make(c.value);
     if (c.address) {
@@ -170,16 +170,16 @@ TEST(HdlcAddressOf, RefusesValuesAboveTheForm) {
 struct EqualCase {
   HdlcAddress a;
   HdlcAddress b;
-  bool equal;
+  bool equal = false;
 };
 
 TEST(IsEqualAddress, ComparesUpperAndLowerAddressesNotForms) {
-  static const EqualCase kCases[] = {
+  static const EqualCase cases[] = {
       {one(5), four(5), true},         {two(0x80), four(0x4000), true},
       {two(0x85), four(0x4005), true}, {two(0x80), two(0x81), false},
       {two(0x91), two(0x91), true},    {four(0x4000), four(0x8000), false},
   };
-  for (const EqualCase& c : kCases) {
+  for (const EqualCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.a) + " vs " + testing::PrintToString(c.b));
     EXPECT_EQ(is_equal_address(c.a, c.b), c.equal);
     EXPECT_EQ(is_equal_address(c.b, c.a), c.equal);

@@ -34,16 +34,16 @@ TEST(ComputeCrc16, CheckValueOfTheCatalogue) {
 }
 
 struct CrcCase {
-  const char* name;
-  const char* covered;
-  std::uint16_t crc;
-  const char* wire;  // the two check bytes as sent, low byte first
+  const char* name = "";
+  const char* covered = "";
+  std::uint16_t crc = 0;
+  const char* wire = "";  // the two check bytes as sent, low byte first
 };
 
 TEST(ComputeCrc16, ChecksOfCapturedFrames) {
   // Oracle captures (area crc): HCS and FCS of frames recorded by peer
   // implementations, several from real meters; wire is what the meter sent.
-  static const CrcCase kCases[] = {
+  static const CrcCase cases[] = {
       {"crc-dlms-cosem-033f", "03 3F", 60507, "5B EC"},
       {"crc-real-ua-2byte-hcs", "A0 1F 21 02 23 73", 51174, "E6 C7"},
       {"crc-real-ua-2byte-fcs",
@@ -60,7 +60,7 @@ TEST(ComputeCrc16, ChecksOfCapturedFrames) {
       {"crc-real-ua-fiorentini-fcs", "A0 07 21 03 73", 16385, "01 40"},
       {"crc-real-snrm-2byte-fcs", "A0 08 02 23 21 93", 25789, "BD 64"},
   };
-  for (const CrcCase& c : kCases) {
+  for (const CrcCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes covered = from_hex(c.covered);
     const std::uint16_t crc = compute_crc16(covered);
@@ -102,15 +102,15 @@ TEST(UpdateCrc16, RunsFedInPiecesGiveTheCrcOfTheWhole) {
 }
 
 struct CheckCase {
-  const char* name;
-  const char* covered;
-  std::uint16_t received;
-  CheckSequence which;
-  const char* error;  // empty: the check passes
+  const char* name = "";
+  const char* covered = "";
+  std::uint16_t received = 0;
+  CheckSequence which = CheckSequence::Fcs;
+  const char* error = "";  // empty: the check passes
 };
 
 TEST(CheckCrc, ReportsTheExpectedAndTheReceivedBytesReadFirstByteHigh) {
-  static const CheckCase kCases[] = {
+  static const CheckCase cases[] = {
       {"Snrm FCS as sent (0F 01)", "A0 07 03 21 93", 0x0F01, CheckSequence::Fcs, ""},
       {"Snrm FCS received as 0F 02", "A0 07 03 21 93", 0x0F02, CheckSequence::Fcs,
        "Mismatched FCS [Expected=3841, Found=3842]"},
@@ -120,7 +120,7 @@ TEST(CheckCrc, ReportsTheExpectedAndTheReceivedBytesReadFirstByteHigh) {
       {"Information HCS zeroed", "A0 0C 03 21 10", 0x0000, CheckSequence::Hcs,
        "Mismatched HCS [Expected=35191, Found=0]"},
   };
-  for (const CheckCase& c : kCases) {
+  for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
     const platform::Status status = check_crc(c.received, from_hex(c.covered), c.which);
     if (*c.error == '\0') {

@@ -23,19 +23,19 @@ using platform::Bytes;
 using platform::ByteView;
 
 Bytes bytes_of(std::string_view text) {
-  return Bytes(text.begin(), text.end());
+  return {text.begin(), text.end()};
 }
 
 struct EncodeCase {
-  const char* name;
+  const char* name = "";
   HdlcFrame frame;
-  const char* wire;
+  const char* wire = "";
 };
 
 TEST(EncodeFrame, WritesTheWorkedFramesByteForByte) {
   // dst OneByte 1, src OneByte 16, P/F set: the worked frames of frame format
   // type 3 (the Snrm's FCS is the CRC 0x010F of A0 07 03 21 93, sent 0F 01).
-  const EncodeCase kCases[] = {
+  const EncodeCase cases[] = {
       {"Snrm", build_snrm_frame(one(1), one(16)), "7E A0 07 03 21 93 0F 01 7E"},
       {"Disconnect", build_disconnect_frame(one(1), one(16)), "7E A0 07 03 21 53 03 C7 7E"},
       {"ReceiveReady N(R) 1",
@@ -56,7 +56,7 @@ TEST(EncodeFrame, WritesTheWorkedFramesByteForByte) {
        "7E A0 2C 02 23 21 10 AF 9F E6 E6 00 60 1D A1 09 06 07 60 85 74 05 08 01 01 BE 10 04 0E "
        "01 00 00 00 06 5F 1F 04 00 00 1E 1D FF FF C5 E4 7E"},
   };
-  for (const EncodeCase& c : kCases) {
+  for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(to_hex(encode(c.frame)), c.wire);
   }
@@ -64,7 +64,7 @@ TEST(EncodeFrame, WritesTheWorkedFramesByteForByte) {
 
 TEST(EncodeFrame, WritesEveryKindWithItsControlByteAndItsHcsWhereItHasInformation) {
   const Bytes pdu = from_hex("01 7E 02");
-  const EncodeCase kCases[] = {
+  const EncodeCase cases[] = {
       {"ReceiveNotReady N(R) 1",
        *build_supervisory_frame(one(1), one(16), 1, SupervisoryKind::ReceiveNotReady),
        "7E [A0 07 03 21 35] 7E"},
@@ -93,22 +93,22 @@ TEST(EncodeFrame, WritesEveryKindWithItsControlByteAndItsHcsWhereItHasInformatio
       {"segmented Snrm", frame(one(1), one(16), Snrm{.poll_final = true}, true),
        "7E [A8 07 03 21 93] 7E"},
   };
-  for (const EncodeCase& c : kCases) {
+  for (const EncodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(to_hex(encode(c.frame)), to_hex(assemble(c.wire)));
   }
 }
 
 struct LimitCase {
-  const char* name;
+  const char* name = "";
   HdlcAddress dst;
   HdlcAddress src;
-  std::size_t pdu_size;
-  const char* error;  // empty: written
+  std::size_t pdu_size = 0;
+  const char* error = "";  // empty: written
 };
 
 TEST(EncodeFrame, WritesLengthTwoThousandFortySevenAndRefusesMore) {
-  static const LimitCase kCases[] = {
+  static const LimitCase cases[] = {
       {"one-byte addresses, length 2047", one(1), one(16), 2038, ""},
       {"one-byte addresses, length 2048", one(1), one(16), 2039,
        "Packet too large [Max=2047, Found=2048]"},
@@ -117,7 +117,7 @@ TEST(EncodeFrame, WritesLengthTwoThousandFortySevenAndRefusesMore) {
        "Packet too large [Max=2047, Found=2048]"},
       {"far too large", one(1), one(16), 70000, "Packet too large [Max=2047, Found=70009]"},
   };
-  for (const LimitCase& c : kCases) {
+  for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.name);
     const platform::Result<HdlcFrame> built =
         build_information_frame(c.dst, c.src, Bytes(c.pdu_size, 0x7E), 2, 3);
@@ -149,14 +149,14 @@ TEST(EncodeFrame, AppendsAfterWhatTheBufferHolds) {
 }
 
 struct SequenceCase {
-  const char* name;
-  std::uint8_t send_seq;
-  std::uint8_t recv_seq;
-  const char* error;  // empty: built
+  const char* name = "";
+  std::uint8_t send_seq = 0;
+  std::uint8_t recv_seq = 0;
+  const char* error = "";  // empty: built
 };
 
 TEST(BuildInformationFrame, TestsTheSendSequenceBeforeTheReceiveSequence) {
-  static const SequenceCase kCases[] = {
+  static const SequenceCase cases[] = {
       {"both in range", 7, 7, ""},
       {"both zero", 0, 0, ""},
       {"both out of range", 8, 9, "Send sequence out of range [Max=7, Actual=8]"},
@@ -165,7 +165,7 @@ TEST(BuildInformationFrame, TestsTheSendSequenceBeforeTheReceiveSequence) {
       {"receive 255", 0, 255, "Receive sequence out of range [Max=7, Actual=255]"},
   };
   const Bytes information = from_hex("E6 E6 00");
-  for (const SequenceCase& c : kCases) {
+  for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.name);
     const platform::Result<HdlcFrame> built =
         build_information_frame(two(145), one(16), information, c.send_seq, c.recv_seq);

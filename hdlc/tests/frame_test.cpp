@@ -18,12 +18,12 @@ using hdlc_test::two;
 using platform::Bytes;
 
 struct ControlCase {
-  std::uint8_t control;
+  std::uint8_t control = 0;
   std::optional<ControlFrameTypes> type;
 };
 
 TEST(ReadControlByte, NamesTheKindByTheReadingRules) {
-  static const ControlCase kCases[] = {
+  static const ControlCase cases[] = {
       {0x10, ControlFrameTypes::Information},
       {0xFE, ControlFrameTypes::Information},
       {0x00, ControlFrameTypes::Information},
@@ -47,7 +47,7 @@ TEST(ReadControlByte, NamesTheKindByTheReadingRules) {
       {0xBF, std::nullopt},
       {0xFF, std::nullopt},
   };
-  for (const ControlCase& c : kCases) {
+  for (const ControlCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.control));
     EXPECT_EQ(read_control_byte(c.control), c.type);
   }
@@ -96,39 +96,38 @@ TEST(MakePayload, TakesPollFinalAndSequenceNumbersFromTheControlByte) {
 
 struct FieldsCase {
   HdlcFramePayload payload;
-  ControlFrameTypes type;
-  const char* name;
-  std::uint8_t control;
-  bool has_pdu;
-  bool has_recv_seq;
-  bool has_send_seq;
+  const char* name = "";
+  ControlFrameTypes type = ControlFrameTypes::Information;
+  std::uint8_t control = 0;
+  bool has_pdu = false;
+  bool has_recv_seq = false;
+  bool has_send_seq = false;
 };
 
 TEST(HdlcFrameFields, OnlyTheKindsThatCarryAFieldGiveIt) {
   const Bytes pdu = {0x01, 0x02};
-  const FieldsCase kCases[] = {
-      {Information{.pdu = pdu, .poll_final = true, .recv_seq = 5, .send_seq = 6},
-       ControlFrameTypes::Information, "Information", 0xBC, true, true, true},
-      {ReceiveReady{.poll_final = true, .recv_seq = 5}, ControlFrameTypes::ReceiveReady,
-       "ReceiveReady", 0xB1, false, true, false},
-      {ReceiveNotReady{.poll_final = false, .recv_seq = 5}, ControlFrameTypes::ReceiveNotReady,
-       "ReceiveNotReady", 0xA5, false, true, false},
-      {Snrm{.poll_final = true}, ControlFrameTypes::Snrm, "Snrm", 0x93, false, false, false},
-      {Disconnect{.poll_final = true}, ControlFrameTypes::Disconnect, "Disconnect", 0x53, false,
+  const FieldsCase cases[] = {
+      {Information{.pdu = pdu, .poll_final = true, .recv_seq = 5, .send_seq = 6}, "Information",
+       ControlFrameTypes::Information, 0xBC, true, true, true},
+      {ReceiveReady{.poll_final = true, .recv_seq = 5}, "ReceiveReady",
+       ControlFrameTypes::ReceiveReady, 0xB1, false, true, false},
+      {ReceiveNotReady{.poll_final = false, .recv_seq = 5}, "ReceiveNotReady",
+       ControlFrameTypes::ReceiveNotReady, 0xA5, false, true, false},
+      {Snrm{.poll_final = true}, "Snrm", ControlFrameTypes::Snrm, 0x93, false, false, false},
+      {Disconnect{.poll_final = true}, "Disconnect", ControlFrameTypes::Disconnect, 0x53, false,
        false, false},
-      {UnnumberedAck{.poll_final = true}, ControlFrameTypes::UnnumberedAck, "UnnumberedAck", 0x73,
+      {UnnumberedAck{.poll_final = true}, "UnnumberedAck", ControlFrameTypes::UnnumberedAck, 0x73,
        false, false, false},
-      {UnnumberedAckWithInformation{.pdu = pdu, .poll_final = true},
-       ControlFrameTypes::UnnumberedAckWithInformation, "UnnumberedAckWithInformation", 0x73, true,
-       false, false},
-      {DisconnectedMode{.poll_final = true}, ControlFrameTypes::DisconnectedMode,
-       "DisconnectedMode", 0x1F, false, false, false},
-      {FrameRejected{.pdu = pdu, .poll_final = true}, ControlFrameTypes::FrameRejected,
-       "FrameRejected", 0x97, true, false, false},
-      {UnnumberedInformation{.pdu = pdu, .poll_final = false},
-       ControlFrameTypes::UnnumberedInformation, "UnnumberedInformation", 0x03, true, false, false},
+      {UnnumberedAckWithInformation{.pdu = pdu, .poll_final = true}, "UnnumberedAckWithInformation",
+       ControlFrameTypes::UnnumberedAckWithInformation, 0x73, true, false, false},
+      {DisconnectedMode{.poll_final = true}, "DisconnectedMode",
+       ControlFrameTypes::DisconnectedMode, 0x1F, false, false, false},
+      {FrameRejected{.pdu = pdu, .poll_final = true}, "FrameRejected",
+       ControlFrameTypes::FrameRejected, 0x97, true, false, false},
+      {UnnumberedInformation{.pdu = pdu, .poll_final = false}, "UnnumberedInformation",
+       ControlFrameTypes::UnnumberedInformation, 0x03, true, false, false},
   };
-  for (const FieldsCase& c : kCases) {
+  for (const FieldsCase& c : cases) {
     SCOPED_TRACE(c.name);
     const HdlcFrame f = frame(one(1), two(0x91), c.payload);
     EXPECT_EQ(frame_type(f), c.type);

@@ -34,7 +34,7 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-void PrintTo(const Outcome& outcome, std::ostream* os) {
+void PrintTo(const Outcome& outcome, std::ostream* os) {  // NOLINT(readability-identifier-naming)
   if (outcome.frame) {
     PrintTo(*outcome.frame, os);
   } else if (!outcome.error.empty()) {
@@ -61,17 +61,17 @@ Outcome decode_once(ByteBuffer& buffer) {
 }
 
 struct StateCase {
-  const char* name;
-  const char* input;  // assemble() notation: {..} gets its HCS, [..] its FCS
+  const char* name = "";
+  const char* input = "";  // assemble() notation: {..} gets its HCS, [..] its FCS
   Outcome outcome;
-  const char* remaining;
+  const char* remaining = "";
 };
 
 // The decoder's state table, one row per situation: what one call returns and
 // what it leaves buffered.
 TEST(DecodeFrame, StateTable) {
   const Bytes e6e600 = from_hex("E6 E6 00");
-  const StateCase kCases[] = {
+  const StateCase cases[] = {
       // Nothing to search.
       {"empty buffer", "", not_yet(), ""},
       {"a lone flag stays", "7E", not_yet(), "7E"},
@@ -210,7 +210,7 @@ TEST(DecodeFrame, StateTable) {
       {"0x73 with one byte before the FCS", "7E [A0 08 21 03 73 55] 7E",
        fails("Frame too short for its HCS [Length=8]"), "7E"},
   };
-  for (const StateCase& c : kCases) {
+  for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
     ByteBuffer buffer(assemble(c.input));
     EXPECT_EQ(decode_once(buffer), c.outcome);
@@ -219,13 +219,13 @@ TEST(DecodeFrame, StateTable) {
 }
 
 struct Step {
-  const char* append;
+  const char* append = "";
   Outcome outcome;
-  const char* remaining;
+  const char* remaining = "";
 };
 
 struct ScriptCase {
-  const char* name;
+  const char* name = "";
   std::vector<Step> steps;
 };
 
@@ -233,7 +233,7 @@ struct ScriptCase {
 TEST(DecodeFrame, SuccessiveCalls) {
   const HdlcFrame snrm = build_snrm_frame(one(1), one(16));
   const HdlcFrame disc = build_disconnect_frame(one(1), one(16));
-  const ScriptCase kCases[] = {
+  const ScriptCase cases[] = {
       {"two frames sharing one flag",
        {{"7E A0 07 03 21 93 0F 01 7E A0 07 03 21 53 03 C7 7E", gives(snrm),
          "7E A0 07 03 21 53 03 C7 7E"},
@@ -269,7 +269,7 @@ TEST(DecodeFrame, SuccessiveCalls) {
         {"00", fails("Invalid destination address"), "A0 20 02 04 07 21 10 00 00 00 00 00 00"},
         {"", not_yet(), "00"}}},
   };
-  for (const ScriptCase& c : kCases) {
+  for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.name);
     ByteBuffer buffer;
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
@@ -282,8 +282,8 @@ TEST(DecodeFrame, SuccessiveCalls) {
 }
 
 struct CaptureCase {
-  const char* id;
-  const char* wire;
+  const char* id = "";
+  const char* wire = "";
   HdlcFrame frame;
 };
 

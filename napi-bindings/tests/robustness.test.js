@@ -807,7 +807,7 @@ function randomObject(rng, depth = 0) {
     if (rng.chance(0.05) && value.length > 0) {
       Object.defineProperty(value, rng.below(value.length), { get: () => userThrow(rng.pick(THROWN)), enumerable: true });
     }
-    if (rng.chance(0.05)) value = { length: value.length, ...value }; // array-like, not an array
+    if (rng.chance(0.05)) value = Object.defineProperties({}, Object.getOwnPropertyDescriptors(value)); // array-like
   } else if (rng.chance(0.6)) {
     value = dataObject(rng, 5).object.value;
   } else {
@@ -1061,7 +1061,7 @@ function hostileValues() {
 
 const UNWRAP_THIS = /^Failed to unwrap exclusive reference of `(\w+)` type from napi value$/;
 
-test('every method refuses a receiver that is not an instance of its class', () => {
+test('every method refuses a receiver that is not an instance of its class; statics ignore theirs', () => {
   const rng = rngFor('this');
   const receivers = [
     ...hostileValues().filter((v) => !zoo.all.some((e) => e.value === v)).map((value) => ({ kind: null, value })),
@@ -1086,6 +1086,15 @@ test('every method refuses a receiver that is not an instance of its class', () 
     }
   }
   assert.ok(refused > 100, `${refused} refusals`);
+  // Statics and the functions do not read their receiver.
+  for (const m of members().filter((x) => x.kind === 'static' || x.kind === 'function')) {
+    const template = TEMPLATES[keyOf(m)];
+    for (const receiver of receivers.filter(() => rng.chance(QUICK ? 0.05 : 0.3))) {
+      const what = where(`${keyOf(m)} with this = ${receiver.kind ?? describe(receiver.value).slice(0, 60)}`);
+      const outcome = attempt(what, () => Reflect.apply(m.fn, receiver.value, template ? template.args() : []));
+      if (template) assert.ok(outcome.ok, `${what}: the valid call failed`);
+    }
+  }
 });
 
 test('every member, function and constructor takes wrong arguments without harm', (t) => {

@@ -1167,6 +1167,51 @@ test('instances keep working after the sweeps', () => {
   assert.equal(hexOf(zoo.desc.encodeToBuffer()), '0008000001 0000ff02'.replace(/ /g, ''));
 });
 
+test('results are built under throwing and reentrant setters on Object.prototype and Array.prototype', () => {
+  // The module sets the properties of the objects it returns; a setter that
+  // the caller put on a prototype runs then, and what it throws must reach the
+  // caller unchanged.
+  const aareWithBits = cosemCaptures.filter((c) => c.area === 'aare').map((c) => hex(c.input_hex));
+  const calls = [
+    ['decodeData', () => zoo.cosem.decodeData(hex('01 02 02 02 11 05 09 01 AA 00'))],
+    ...aareWithBits.map((bytes, i) => [`getParams of AARE ${i}`, () => zoo.cosem.decode(bytes).getParams()]),
+    ['getParams of an AARQ', () => zoo.aarqLow.getParams()],
+  ];
+  const keys = new Set(['type', 'value']);
+  for (const [, call] of calls.slice(1)) for (const key of Object.keys(call())) keys.add(key);
+  const targets = [...[...keys].map((key) => [Object.prototype, key]), ...['0', '1', '2'].map((key) => [Array.prototype, key])];
+  let thrown = 0;
+  for (const [target, key] of targets) {
+    const token = { setter: key };
+    Object.defineProperty(target, key, { set: () => userThrow(token), configurable: true });
+    try {
+      for (const [name, call] of calls) {
+        const outcome = attempt(where(`${name} with a throwing setter for ${key}`), call);
+        if (!outcome.ok) thrown += 1;
+      }
+    } finally {
+      delete target[key];
+    }
+  }
+  assert.ok(thrown >= targets.length, `${thrown} calls threw the setter's value`);
+  // A setter that reenters the module, then defines the property itself.
+  let reentered = 0;
+  Object.defineProperty(Object.prototype, 'value', {
+    set(v) {
+      if (reentered++ < 50) zoo.cosem.decodeData(hex('02 01 11 07'));
+      Object.defineProperty(this, 'value', { value: v, writable: true, enumerable: true, configurable: true });
+    },
+    configurable: true,
+  });
+  try {
+    const got = mustSucceed('decodeData under a reentrant setter', () => zoo.cosem.decodeData(hex('02 02 11 05 09 01 AA')));
+    assert.deepEqual(got, { type: 2, value: [{ type: 17, value: 5 }, { type: 9, value: hex('AA') }] });
+  } finally {
+    delete Object.prototype.value;
+  }
+  assert.ok(reentered > 0);
+});
+
 // ====================================================== address formula
 
 // The formula evaluator written out from its rules, to compare with: tokens

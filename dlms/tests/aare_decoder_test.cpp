@@ -1,5 +1,6 @@
 #include "dlms/src/aare_decoder.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,12 @@ std::string text_of(const platform::Result<AareParameters>& result) {
 // An AARE [APPLICATION 1] around `content_hex` (short length form).
 Bytes aare_of(std::string_view content_hex) {
   const Bytes content = from_hex(content_hex);
-  Bytes bytes = {0x61, static_cast<std::uint8_t>(content.size())};
-  bytes.insert(bytes.end(), content.begin(), content.end());
+  // Sized up front: g++ 12 reports a false -Warray-bounds for an insert into
+  // a two-byte vector here.
+  Bytes bytes(content.size() + 2);
+  bytes[0] = 0x61;
+  bytes[1] = static_cast<std::uint8_t>(content.size());
+  std::copy(content.begin(), content.end(), bytes.begin() + 2);
   return bytes;
 }
 

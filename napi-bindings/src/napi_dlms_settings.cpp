@@ -20,23 +20,6 @@ BindingError core_error(std::string message) {
   return convert_to_js_error(platform::ErrorReport(std::move(message)));
 }
 
-// The kind of a value, in the words of the layer's conversion messages.
-std::string_view kind_word(napi_valuetype kind) {
-  switch (kind) {
-    case napi_undefined: return "Undefined";
-    case napi_null: return "Null";
-    case napi_boolean: return "Boolean";
-    case napi_number: return "Number";
-    case napi_string: return "String";
-    case napi_symbol: return "Symbol";
-    case napi_object: return "Object";
-    case napi_function: return "Function";
-    case napi_external: return "External";
-    case napi_bigint: return "Unknown";
-  }
-  return "Unknown";
-}
-
 // The password as a string. Unlike the layer's string conversion, whose
 // message renders the value it refuses, a refusal here names only the kind of
 // the value: whatever the caller put in `password` stays out of every message

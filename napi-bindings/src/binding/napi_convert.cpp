@@ -9,23 +9,6 @@ namespace napi_bindings {
 
 namespace {
 
-// The kind of a value in the words of the conversion messages.
-std::string_view kind_word(napi_valuetype kind) {
-  switch (kind) {
-    case napi_undefined: return "Undefined";
-    case napi_null: return "Null";
-    case napi_boolean: return "Boolean";
-    case napi_number: return "Number";
-    case napi_string: return "String";
-    case napi_symbol: return "Symbol";
-    case napi_object: return "Object";
-    case napi_function: return "Function";
-    case napi_external: return "External";
-    case napi_bigint: return "Unknown";
-  }
-  return "Unknown";
-}
-
 std::string_view kind_word_of(napi_env env, napi_value value) {
   napi_valuetype kind = napi_undefined;
   if (napi_typeof(env, value, &kind) != napi_ok) return "Unknown";
@@ -127,6 +110,23 @@ void finalize_bytes(napi_env /*env*/, void* /*data*/, void* hint) {
 }
 
 }  // namespace
+
+// The kind of a value in the words of the conversion messages.
+std::string_view kind_word(napi_valuetype kind) {
+  switch (kind) {
+    case napi_undefined: return "Undefined";
+    case napi_null: return "Null";
+    case napi_boolean: return "Boolean";
+    case napi_number: return "Number";
+    case napi_string: return "String";
+    case napi_symbol: return "Symbol";
+    case napi_object: return "Object";
+    case napi_function: return "Function";
+    case napi_external: return "External";
+    case napi_bigint: return "Unknown";
+  }
+  return "Unknown";
+}
 
 BindingError fetch_args_error(napi_status status) {
   return host_error(status, "Failed to initialize napi function call.");

@@ -134,6 +134,11 @@ template <class Convert>
   return elements;
 }
 
+// The kind of a value in the words of the conversion messages ("Undefined",
+// "Null", "Boolean", "Number", "String", "Symbol", "Object", "Function",
+// "External"; any other kind: "Unknown").
+[[nodiscard]] std::string_view kind_word(napi_valuetype kind);
+
 // The kind of a value as napi_typeof reports it; failure: empty message.
 [[nodiscard]] BindingResult<napi_valuetype> type_of(napi_env env, napi_value value);
 

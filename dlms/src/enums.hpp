@@ -224,7 +224,7 @@ enum class DlmsObjectType : std::uint16_t {
   TariffPlan = 8192,
 };
 
-// The choice tag of one variable-access specification of a short-name READ.
+// The choice tag of one variable-access item of a short-name READ.
 enum class VariableAccessSpecification : std::uint8_t {
   VariableName = 2,
   ParameterizedAccess = 4,

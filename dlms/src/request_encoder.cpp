@@ -169,7 +169,7 @@ Status encode_read_variables(Bytes& out, const std::vector<VariableAccess>& vari
 
 Status encode_read_parameterized(Bytes& out, const ParameterizedAccess& access) {
   ByteWriter writer(out);
-  writer.put_u8(1);  // one variable-access specification
+  writer.put_u8(1);  // one variable-access item
   writer.put_u8(static_cast<std::uint8_t>(VariableAccessSpecification::ParameterizedAccess));
   writer.put_u16_be(object_name(access.variable_name));
   writer.put_u8(access.selector);

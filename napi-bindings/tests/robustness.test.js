@@ -1061,7 +1061,7 @@ function hostileValues() {
 
 const UNWRAP_THIS = /^Failed to unwrap exclusive reference of `(\w+)` type from napi value$/;
 
-test('every method refuses a receiver that is not an instance of its class; statics ignore theirs', () => {
+test('every method refuses a receiver that is not an instance of its class; statics ignore theirs', (t) => {
   const rng = rngFor('this');
   const receivers = [
     ...hostileValues().filter((v) => !zoo.all.some((e) => e.value === v)).map((value) => ({ kind: null, value })),
@@ -1086,6 +1086,7 @@ test('every method refuses a receiver that is not an instance of its class; stat
     }
   }
   assert.ok(refused > 100, `${refused} refusals`);
+  t.diagnostic(`${refused} receivers refused`);
   // Statics and the functions do not read their receiver.
   for (const m of members().filter((x) => x.kind === 'static' || x.kind === 'function')) {
     const template = TEMPLATES[keyOf(m)];
@@ -1101,7 +1102,8 @@ test('every member, function and constructor takes wrong arguments without harm'
   const rng = rngFor('arguments');
   const pool = hostileValues();
   const all = members();
-  const untemplated = all.filter((m) => !TEMPLATES[keyOf(m)]).map(keyOf);
+  // Constructors that refuse JavaScript have no valid call.
+  const untemplated = all.filter((m) => !TEMPLATES[keyOf(m)] && m.kind !== 'constructor').map(keyOf);
   if (untemplated.length > 0) t.diagnostic(`members without a valid call in this test: ${untemplated.join(', ')}`);
   let calls = 0;
   for (const m of all) {
@@ -1148,6 +1150,7 @@ test('every member, function and constructor takes wrong arguments without harm'
     }
   }
   assert.ok(calls > 500, `${calls} calls`);
+  t.diagnostic(`${calls} calls of ${all.length} members`);
 });
 
 test('instances keep working after the sweeps', () => {

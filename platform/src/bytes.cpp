@@ -1,29 +1,22 @@
 #include "bytes.hpp"
 
-#include <algorithm>
 #include <cassert>
 
 #include "format.hpp"
 
 namespace platform {
 
-namespace {
-// Below this many consumed bytes the front is never moved: a decoder that
-// consumes small frames from a large buffer pays for a move only now and then.
-constexpr std::size_t kCompactThreshold = 4096;
-}  // namespace
-
 void ByteBuffer::append(ByteView bytes) {
   if (bytes.empty()) return;
-  if (head_ > 0 && head_ == storage_.size()) {
-    storage_.clear();
-    head_ = 0;
-  }
+  // Between the pieces of a stream only the start of a frame still arriving is
+  // live: moving it to the front here costs no more than the bytes consumed
+  // since the last move, and spares discard_front a move of most of a piece
+  // in the middle of its frames.
+  if (head_ > 0 && head_ >= size()) compact();
   storage_.insert(storage_.end(), bytes.begin(), bytes.end());
 }
 
-void ByteBuffer::discard_front(std::size_t count) {
-  head_ += std::min(count, size());
+void ByteBuffer::settle_front() {
   if (head_ == storage_.size()) {
     storage_.clear();
     head_ = 0;

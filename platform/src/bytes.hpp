@@ -30,8 +30,12 @@ class ByteBuffer {
   [[nodiscard]] ByteView view() const { return ByteView(storage_).subspan(head_); }
 
   void append(ByteView bytes);
-  // Removes the first `count` bytes (all of them when fewer are held).
-  void discard_front(std::size_t count);
+  // Removes the first `count` bytes (all of them when fewer are held). Inline:
+  // a stream decoder calls it once per frame, and it rarely has more to do.
+  void discard_front(std::size_t count) {
+    head_ += count < size() ? count : size();
+    if (head_ == storage_.size() || head_ >= kCompactThreshold) settle_front();
+  }
   // Empties the buffer and keeps its storage for reuse.
   void clear();
   // Empties the buffer and releases its storage.
@@ -43,6 +47,15 @@ class ByteBuffer {
   [[nodiscard]] Bytes& append_target();
 
  private:
+  // Below this many consumed bytes discard_front never moves the front: a
+  // decoder that consumes small frames from a large buffer pays for a move only
+  // now and then.
+  static constexpr std::size_t kCompactThreshold = 4096;
+
+  // The rest of discard_front: empties the storage once nothing is live, and
+  // moves the live bytes to the front once the consumed ones are many and at
+  // least half of the storage.
+  void settle_front();
   void compact();
 
   Bytes storage_;

@@ -211,7 +211,7 @@ void set_payload(HdlcFramePayload& payload, ControlFrameTypes type, std::uint8_t
   const bool poll_final = poll_final_of(control);
   const auto with_copy = [poll_final, information](auto& fields) {
     fields.poll_final = poll_final;
-    fields.pdu = platform::Bytes(information.begin(), information.end());
+    fields.pdu.assign(information.begin(), information.end());
   };
   switch (type) {
     case ControlFrameTypes::Information: {

@@ -30,6 +30,7 @@ constexpr std::size_t kCheckSequenceSize = 2;
 constexpr std::uint8_t kFormatTypeMask = 0xF0;
 constexpr std::uint8_t kFormatTypeByte = 0xA0;
 constexpr std::uint8_t kSegmentedByteBit = 0x08;
+constexpr std::uint8_t kNotInformationBit = 0x01;
 
 using Decoded = Result<std::optional<HdlcFrame>>;
 
@@ -175,17 +176,21 @@ std::optional<ErrorReport> read_frame(ByteView body, HdlcFrame& frame) {
     return ErrorReport(errors::frame_too_short("control byte", length));
   }
   const std::uint8_t control = body[control_offset];
-  const std::optional<ControlFrameTypes> type = read_control_byte(control);
-  if (!type) return ErrorReport(errors::unknown_control_byte());
-
   const std::size_t after_control = length - header_size;
-  ControlFrameTypes kind = *type;
-  // 0x63 carries an information field unless only the FCS follows it.
-  if (kind == ControlFrameTypes::UnnumberedAck && after_control > kCheckSequenceSize) {
-    kind = ControlFrameTypes::UnnumberedAckWithInformation;
+  // Bit 0 clear is an Information frame, the stream's usual kind: no need to
+  // ask read_control_byte.
+  ControlFrameTypes kind = ControlFrameTypes::Information;
+  if ((control & kNotInformationBit) != 0) {
+    const std::optional<ControlFrameTypes> type = read_control_byte(control);
+    if (!type) return ErrorReport(errors::unknown_control_byte());
+    kind = *type;
+    // 0x63 carries an information field unless only the FCS follows it.
+    if (kind == ControlFrameTypes::UnnumberedAck && after_control > kCheckSequenceSize) {
+      kind = ControlFrameTypes::UnnumberedAckWithInformation;
+    }
   }
   ByteView information;
-  if (!has_information_field(kind)) {
+  if (kind != ControlFrameTypes::Information && !has_information_field(kind)) {
     // Whatever lies between the control byte and the FCS is covered by the
     // FCS and ignored: an Snrm carrying parameters decodes as a plain Snrm.
     if (after_control < kCheckSequenceSize) {

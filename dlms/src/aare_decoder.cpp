@@ -4,6 +4,7 @@
 
 #include "dlms/src/errors.hpp"
 #include "platform/src/format.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace dlms {
 
@@ -22,12 +23,7 @@ constexpr std::uint32_t kMaxByteValue = 0xFF;
 // protocol-version [0] IMPLICIT BIT STRING { version1 (0) }.
 constexpr std::uint64_t kVersion1Bit = 0;
 
-template <class... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
+using platform::Overloaded;
 
 // A copy of the bytes of a view.
 platform::Bytes copy_of(ByteView bytes) {

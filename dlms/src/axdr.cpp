@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dlms/src/errors.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace dlms {
 
@@ -294,12 +295,7 @@ class Encoder {
   ByteWriter writer_;
 };
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
+using platform::Overloaded;
 
 ByteView text_bytes(const std::string& text) {
   // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): text as its UTF-8 bytes

@@ -6,6 +6,7 @@
 #include "dlms/src/axdr.hpp"
 #include "dlms/src/errors.hpp"
 #include "platform/src/error_report.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace dlms {
 
@@ -50,12 +51,7 @@ constexpr std::uint16_t kIndexLimit = 0x8000;
 constexpr std::uint16_t kLargeIndexOffset = 0x7FF8;
 constexpr unsigned kIndexStride = 8;
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using platform::Overloaded;
 
 // A BER length in the shortest definite form (X.690 8.1.3).
 void put_ber_length(ByteWriter& writer, std::size_t length) {

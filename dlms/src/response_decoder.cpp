@@ -8,6 +8,7 @@
 
 #include "dlms/src/aare_decoder.hpp"
 #include "dlms/src/errors.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace dlms {
 
@@ -156,20 +157,15 @@ Result<ReadResponseBody> read_read_body(ByteReader& reader) {
   return ErrorReport(errors::unsupported_read_block_number());
 }
 
-// Turns a body's outcome into the PDU `Pdu` for data and `BlockPdu` for a data
-// block; a data-access result becomes the "Data access error: {}" failure (GET
-// step 7, READ step 5), which is not wrapped.
-template <class... Handlers>
-struct Overloaded : Handlers... {
-  using Handlers::operator()...;
-};
-template <class... Handlers>
-Overloaded(Handlers...) -> Overloaded<Handlers...>;
+using platform::Overloaded;
 
 Result<CosemPdu> data_access_failure(DlmsDataAccessResult result) {
   return ErrorReport(errors::data_access_error(data_access_result_text(result)));
 }
 
+// Turns a body's outcome into the PDU `Pdu` for data and `BlockPdu` for a data
+// block; a data-access result becomes the "Data access error: {}" failure, which
+// is not wrapped.
 Result<CosemPdu> get_response_pdu(GetResponseBody body) {
   return std::visit(Overloaded{
                         [](ResponseData& data) -> Result<CosemPdu> {

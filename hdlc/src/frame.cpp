@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "hdlc/src/errors.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace hdlc {
 
@@ -30,12 +31,7 @@ constexpr std::uint8_t kSupervisoryMask = 0x0F;
 constexpr std::size_t kFormatAndControl = 3;
 constexpr std::size_t kCheckSequenceSize = 2;
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using platform::Overloaded;
 
 // The information bytes of a payload (const or not), or nullptr for the kinds
 // that have no information field.

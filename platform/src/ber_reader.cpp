@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "overloaded.hpp"
 #include "platform/src/ber_errors.hpp"
 #include "platform/src/format.hpp"
 
@@ -30,12 +31,7 @@ constexpr std::uint8_t kMoreOctetsBit = 0x80;
 constexpr std::uint8_t kSevenBits = 0x7F;
 constexpr std::uint8_t kMaxUnusedBits = 7;
 
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
+using platform::Overloaded;
 
 // An element as framed on the wire, before its content is interpreted.
 struct Tlv {

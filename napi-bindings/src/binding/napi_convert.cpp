@@ -281,67 +281,54 @@ BindingResult<napi_value> make_bool(napi_env env, bool value) {
   return result;
 }
 
-BindingResult<napi_value> make_number(napi_env env, std::uint8_t value) {
+namespace {
+
+// A number made by one host call; a failure names the native type converted.
+template <class Host, class Native>
+BindingResult<napi_value> create_number(napi_env env,
+                                        napi_status (*create)(napi_env, Host, napi_value*),
+                                        Native value, const char* failure) {
   napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_uint32(env, value, &result), "Failed to create napi value from `u8`"));
+  RETURN_IF_ERROR(check(create(env, static_cast<Host>(value), &result), failure));
   return result;
+}
+
+}  // namespace
+
+BindingResult<napi_value> make_number(napi_env env, std::uint8_t value) {
+  return create_number(env, napi_create_uint32, value, "Failed to create napi value from `u8`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, std::uint16_t value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_uint32(env, value, &result), "Failed to create napi value from `u16`"));
-  return result;
+  return create_number(env, napi_create_uint32, value, "Failed to create napi value from `u16`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, std::uint32_t value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_uint32(env, value, &result), "Failed to create napi value from `u32`"));
-  return result;
+  return create_number(env, napi_create_uint32, value, "Failed to create napi value from `u32`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, std::int8_t value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_int32(env, value, &result), "Failed to create napi value from `i8`"));
-  return result;
+  return create_number(env, napi_create_int32, value, "Failed to create napi value from `i8`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, std::int16_t value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_int32(env, value, &result), "Failed to create napi value from `i16`"));
-  return result;
+  return create_number(env, napi_create_int32, value, "Failed to create napi value from `i16`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, std::int32_t value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_int32(env, value, &result), "Failed to create napi value from `i32`"));
-  return result;
+  return create_number(env, napi_create_int32, value, "Failed to create napi value from `i32`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, std::int64_t value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_int64(env, value, &result), "Failed to create napi value from `i64`"));
-  return result;
+  return create_number(env, napi_create_int64, value, "Failed to create napi value from `i64`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, float value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(check(napi_create_double(env, static_cast<double>(value), &result),
-                        "Failed to create napi value from `f32`"));
-  return result;
+  return create_number(env, napi_create_double, value, "Failed to create napi value from `f32`");
 }
 
 BindingResult<napi_value> make_number(napi_env env, double value) {
-  napi_value result = nullptr;
-  RETURN_IF_ERROR(
-      check(napi_create_double(env, value, &result), "Failed to create napi value from `f64`"));
-  return result;
+  return create_number(env, napi_create_double, value, "Failed to create napi value from `f64`");
 }
 
 BindingResult<napi_value> make_string(napi_env env, std::string_view text) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "dlms/src/aare_decoder.hpp"
+#include "dlms/src/axdr.hpp"
 #include "dlms/src/errors.hpp"
 #include "platform/src/overloaded.hpp"
 
@@ -33,12 +34,6 @@ constexpr std::uint8_t kReadResponseTag = 0x0C;
 // form; 0x81 to 0x84 a long form with that many (1 to 4) length bytes after it.
 constexpr std::uint8_t kBerLongFormFlag = 0x80;
 constexpr std::uint8_t kBerMaxLengthBytes = 4;
-
-// Length prefixes of the raw data of a Get-Response-With-Datablock: 0x81, 0x82
-// and 0x84 announce 1, 2 or 4 length bytes; any other byte is the length itself.
-constexpr std::uint8_t kRawLength1 = 0x81;
-constexpr std::uint8_t kRawLength2 = 0x82;
-constexpr std::uint8_t kRawLength4 = 0x84;
 
 // Bytes that the Read-Response data-block-result carries before its data (the
 // last-block flag, the block number and the length, IEC 62056-53); read past.
@@ -100,13 +95,13 @@ Result<GetResponseBody> read_get_result(ByteReader& reader, bool has_raw_length,
   switch (choice) {
     case GetDataResult::Data: {
       if (!has_raw_length) return GetResponseBody{ResponseData{rest_copy(reader)}};
-      // The length of the raw data is read past and not compared with the bytes
-      // that follow: the block is every byte after it.
-      ASSIGN_OR_RETURN(const std::uint8_t length, reader.read_u8());
-      if (length == kRawLength1) RETURN_IF_ERROR(reader.skip(1));
-      if (length == kRawLength2) RETURN_IF_ERROR(reader.skip(2));
-      if (length == kRawLength4) RETURN_IF_ERROR(reader.skip(4));
-      return GetResponseBody{DataBlock{block_number, last_block, rest_copy(reader)}};
+      // The raw data are exactly the announced number of bytes: a block cut short
+      // (a lost or misjoined segment) fails, and bytes after the block are not
+      // part of it.
+      ASSIGN_OR_RETURN(const std::uint32_t length, read_axdr_length(reader));
+      ASSIGN_OR_RETURN(const ByteView raw_data, reader.read_bytes(length));
+      return GetResponseBody{
+          DataBlock{block_number, last_block, platform::Bytes(raw_data.begin(), raw_data.end())}};
     }
     case GetDataResult::DataAccessResult: {
       ASSIGN_OR_RETURN(const std::uint8_t code, reader.read_u8());

@@ -62,21 +62,25 @@ TEST(DecodeCosemPdu, DecodesGetAndReadResponses) {
       // of the second.
       {"two responses at once", "E6 E7 00 C4 01 C1 00 11 05 C4 01 C1 00 11 06",
        get_data("11 05 C4 01 C1 00 11 06")},
-      // Get-Response-With-Datablock: the raw-data length is read past, never
-      // compared with the bytes that follow.
-      {"block, 82 length of 256 over 2 bytes", "E6 E7 00 C4 02 C1 01 00 00 00 07 00 82 01 00 AA BB",
-       get_block(7, true, "AA BB")},
+      // Get-Response-With-Datablock: the raw data are exactly the bytes the A-XDR
+      // length announces; bytes after them are not part of the block.
       {"block, short length", "E6 E7 00 C4 02 C1 00 00 00 00 01 00 04 31 32 33 34",
        get_block(1, false, "31 32 33 34")},
-      {"block, 81 length", "E6 E7 00 C4 02 C1 00 00 00 00 02 00 81 80 AA",
-       get_block(2, false, "AA")},
+      {"block, one byte announced, tail dropped", "E6 E7 00 C4 02 C1 00 00 00 00 03 00 01 AA BB",
+       get_block(3, false, "AA")},
+      {"block, 81 length", "E6 E7 00 C4 02 C1 00 00 00 00 02 00 81 03 AA BB CC",
+       get_block(2, false, "AA BB CC")},
+      {"block, 82 length", "E6 E7 00 C4 02 C1 01 00 00 00 07 00 82 00 02 AA BB CC",
+       get_block(7, true, "AA BB")},
       {"block, 84 length, any non-zero last-block byte",
-       "E6 E7 00 C4 02 C1 05 FF FF FF FF 00 84 00 00 00 01 AA", get_block(4294967295U, true, "AA")},
-      {"block, 83 is a length byte of its own", "E6 E7 00 C4 02 C1 00 00 00 01 00 00 83 01 02",
-       get_block(256, false, "01 02")},
-      {"block, nothing after the length byte", "E6 E7 00 C4 02 C1 01 00 00 00 03 00 00",
-       get_block(3, true, "")},
-      {"block, nothing after the long length", "E6 E7 00 C4 02 C1 01 00 00 00 03 00 82 00 05",
+       "E6 E7 00 C4 02 C1 05 FF FF FF FF 00 84 00 00 00 02 DD EE",
+       get_block(4294967295U, true, "DD EE")},
+      {"block, empty last block", "E6 E7 00 C4 02 C1 01 00 00 00 02 00 00", get_block(2, true, "")},
+      // A peer server ends a transfer with an empty last block and a tail.
+      {"block, empty last block with a tail",
+       "E6 E7 00 C4 02 C1 01 00 00 00 02 00 00 01 02 03 04 05 06 07 08 09 0A 0B",
+       get_block(2, true, "")},
+      {"block, 82 length of zero", "E6 E7 00 C4 02 C1 01 00 00 00 03 00 82 00 00 05",
        get_block(3, true, "")},
       // Read-Response: only the first result is read; its data keep the bytes of
       // the further results.
@@ -91,6 +95,26 @@ TEST(DecodeCosemPdu, DecodesGetAndReadResponses) {
     const auto result = decode_hex(c.input_hex);
     ASSERT_TRUE(result) << text_of(result);
     EXPECT_EQ(*result, c.expected) << text_of(result);
+  }
+}
+
+// 0x80, 0x83 and 0x85 to 0xFF are A-XDR lengths of their own: the block takes
+// exactly that many bytes and drops what follows.
+TEST(DecodeCosemPdu, TakesALengthByteOfItsOwnAsTheBlockSize) {
+  for (const std::size_t length : {0x80U, 0x83U, 0xFFU}) {
+    SCOPED_TRACE(length);
+    Bytes input = from_hex("E6 E7 00 C4 02 C1 00 00 00 01 00 00");
+    input.push_back(static_cast<std::uint8_t>(length));
+    for (std::size_t i = 0; i <= length; ++i) input.push_back(static_cast<std::uint8_t>(i));
+    const auto result = decode_bytes(input);
+    ASSERT_TRUE(result) << text_of(result);
+    const Bytes expected(input.begin() + 13, input.end() - 1);
+    const CosemPdu block{GetResponseWithDataBlockPdu{DataBlock{256, false, expected}}};
+    EXPECT_EQ(*result, block);
+    input.resize(input.size() - 2);  // one byte short of the announced length
+    const auto cut = decode_bytes(input);
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error().text(), "Unsupported data received");
   }
 }
 
@@ -147,6 +171,17 @@ TEST(DecodeCosemPdu, RefusesWithTheMessageTheCallerSees) {
       {"block, 82 with one byte", "E6 E7 00 C4 02 C1 01 00 00 00 07 00 82 01",
        "Unsupported data received"},
       {"block, 84 with three bytes", "E6 E7 00 C4 02 C1 01 00 00 00 07 00 84 00 00 01",
+       "Unsupported data received"},
+      // Fewer raw-data bytes than announced: a block cut short is no block.
+      {"block, 256 announced, 2 present", "E6 E7 00 C4 02 C1 01 00 00 00 07 00 82 01 00 AA BB",
+       "Unsupported data received"},
+      {"block, 128 announced, 1 present", "E6 E7 00 C4 02 C1 01 00 00 00 07 00 80 AA",
+       "Unsupported data received"},
+      {"block, 82 length cut", "E6 E7 00 C4 02 C1 01 00 00 00 07 00 82 00",
+       "Unsupported data received"},
+      {"block, 5 announced, none present", "E6 E7 00 C4 02 C1 01 00 00 00 03 00 82 00 05",
+       "Unsupported data received"},
+      {"block, 4 announced, 3 present", "E6 E7 00 C4 02 C1 00 00 00 00 01 00 04 31 32 33",
        "Unsupported data received"},
       {"block, result choice 2", "E6 E7 00 C4 02 C1 01 00 00 00 07 02 00",
        "Unsupported data received"},
@@ -272,6 +307,16 @@ TEST(DecodeCosemPdu, DecodesACapturedLastBlock) {
   // Every byte after the 3-byte length, exactly the 0x017C bytes it announces.
   EXPECT_EQ(pdu->block.raw_data, Bytes(input.begin() + 15, input.end()));
   EXPECT_EQ(pdu->block.raw_data.size(), 380U);
+
+  // Cut anywhere after the tag, the block is refused: no cut yields a block with
+  // fewer bytes than the meter announced.
+  for (std::size_t size = 4; size < input.size(); ++size) {
+    SCOPED_TRACE(size);
+    const auto cut =
+        decode_bytes(Bytes(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(size)));
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error().text(), "Unsupported data received");
+  }
 }
 
 // --- AARE ---

@@ -81,7 +81,7 @@ const kinds = [
   },
   {
     name: 'GetResponseWithDataBlock, last, highest block number',
-    make: () => response('C4 02 C1 01 FF FF FF FF 00 82 01 00 AA BB'),
+    make: () => response('C4 02 C1 01 FF FF FF FF 00 82 00 02 AA BB'),
     block: 4294967295, last: true, params: noParams, data: 'AA BB',
   },
 ];

@@ -24,8 +24,10 @@ export interface CodecError extends Error {
  * `value` depends on it. `CosemCodec.decodeData` returns these; on input
  * (`DlmsData.createNapiDataFromObject`) types None, Boolean,
  * BinaryCodedDesimal, CompactArray, ByRef, RawData and Unknown are refused,
- * Int64 and UInt64 are read through 32-bit conversions and Float32 is rounded
- * to single precision. BinaryCodedDesimal and ByRef values have no object form
+ * Int64 and UInt64 keep their whole value (exact up to 2^53; the fraction is
+ * cut, NaN and the infinities give 0, out-of-range numbers saturate, a negative
+ * UInt64 is its two's-complement bits) and Float32 is rounded to single
+ * precision. BinaryCodedDesimal and ByRef values have no object form
  * ("Type not supported" on output, "Unsupported data type" on input).
  */
 export type DlmsDataObject =
@@ -214,7 +216,10 @@ export declare class CosemPduType {
   getLastBlock(): boolean;
   /** The parameters of an AARQ or an AARE (an AARE's object has `result`). */
   getParams(): AarqParamsObject | AareParamsObject;
-  /** The raw A-XDR data of a GET or READ response, or a data block's raw data. */
+  /**
+   * The raw A-XDR data of a GET or READ response, or a data block's raw data:
+   * exactly the number of bytes the block announces.
+   */
   getUnparsedData(): Buffer;
 }
 

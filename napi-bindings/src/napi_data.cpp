@@ -177,8 +177,7 @@ using ValueReader = BindingResult<DlmsValue> (*)(napi_env env, napi_value value,
 template <class Kind, auto Convert>
 BindingResult<DlmsValue> read_number(napi_env env, napi_value value, std::size_t /*depth_left*/) {
   ASSIGN_OR_RETURN(const auto number, Convert(env, value));
-  // The 64-bit kinds widen the 32-bit reading (sign- or zero-extension), Float32
-  // narrows the double.
+  // Float32 narrows the double; every other kind has a conversion of its width.
   return DlmsValue(Kind{static_cast<decltype(Kind::value)>(number)});
 }
 
@@ -225,8 +224,8 @@ ValueReader reader_for(DlmsDataType type) {
     case DlmsDataType::Int16: return read_number<data::I16, to_i16>;
     case DlmsDataType::UInt8: return read_number<data::U8, to_u8>;
     case DlmsDataType::UInt16: return read_number<data::U16, to_u16>;
-    case DlmsDataType::Int64: return read_number<data::I64, to_i32>;
-    case DlmsDataType::UInt64: return read_number<data::U64, to_u32>;
+    case DlmsDataType::Int64: return read_number<data::I64, to_i64>;
+    case DlmsDataType::UInt64: return read_number<data::U64, to_u64>;
     case DlmsDataType::Enum: return read_number<data::Enum, to_u8>;
     case DlmsDataType::Float32: return read_number<data::F32, to_f64>;
     case DlmsDataType::Float64: return read_number<data::F64, to_f64>;

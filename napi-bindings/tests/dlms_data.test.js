@@ -58,11 +58,32 @@ test('createNapiDataFromObject: accepted values and their A-XDR bytes', () => {
     ['UInt32 -1, no range error', { type: 6, value: -1 }, '06ffffffff'],
     ['UInt32 2^32 + 5 keeps its low bits', { type: 6, value: 2 ** 32 + 5 }, '0600000005'],
     ['UInt32 NaN gives 0', { type: 6, value: NaN }, '0600000000'],
-    ['Int64 2^31 through the 32-bit conversion', { type: 20, value: 2147483648 },
-      '14ffffffff80000000'],
-    ['Int64 -1 sign-extended', { type: 20, value: -1 }, '14ffffffffffffffff'],
-    ['Int64 2^40 keeps only 32 bits', { type: 20, value: 2 ** 40 }, '140000000000000000'],
-    ['UInt64 -1 zero-extended', { type: 21, value: -1 }, '1500000000ffffffff'],
+    // The 64-bit kinds keep the whole value: the host's 64-bit reading for Int64,
+    // the integer part (or a negative number's two's-complement bits) for UInt64.
+    ['Int64 2^31', { type: 20, value: 2147483648 }, '140000000080000000'],
+    ['Int64 -1', { type: 20, value: -1 }, '14ffffffffffffffff'],
+    ['Int64 2^40', { type: 20, value: 2 ** 40 }, '140000010000000000'],
+    ['Int64 -(2^40)', { type: 20, value: -(2 ** 40) }, '14ffffff0000000000'],
+    ['Int64 -3.9 cut to -3', { type: 20, value: -3.9 }, '14fffffffffffffffd'],
+    ['Int64 2^53 - 1', { type: 20, value: 2 ** 53 - 1 }, '14001fffffffffffff'],
+    ['Int64 2^63 saturates', { type: 20, value: 2 ** 63 }, '147fffffffffffffff'],
+    ['Int64 -(2^63)', { type: 20, value: -(2 ** 63) }, '148000000000000000'],
+    ['Int64 -1e19 saturates', { type: 20, value: -1e19 }, '148000000000000000'],
+    ['Int64 NaN gives 0', { type: 20, value: NaN }, '140000000000000000'],
+    ['Int64 -Infinity gives 0', { type: 20, value: -Infinity }, '140000000000000000'],
+    ['UInt64 2^32', { type: 21, value: 2 ** 32 }, '150000000100000000'],
+    ['UInt64 2^53 + 2', { type: 21, value: 2 ** 53 + 2 }, '150020000000000002'],
+    ['UInt64 2^63', { type: 21, value: 2 ** 63 }, '158000000000000000'],
+    ['UInt64 the largest double below 2^64', { type: 21, value: 2 ** 64 - 2048 },
+      '15fffffffffffff800'],
+    ['UInt64 2^64 saturates', { type: 21, value: 2 ** 64 }, '15ffffffffffffffff'],
+    ['UInt64 1e30 saturates', { type: 21, value: 1e30 }, '15ffffffffffffffff'],
+    ['UInt64 7.9 cut to 7', { type: 21, value: 7.9 }, '150000000000000007'],
+    ['UInt64 -1 is 2^64 - 1', { type: 21, value: -1 }, '15ffffffffffffffff'],
+    ['UInt64 -(2^40)', { type: 21, value: -(2 ** 40) }, '15ffffff0000000000'],
+    ['UInt64 -0.5 gives 0', { type: 21, value: -0.5 }, '150000000000000000'],
+    ['UInt64 Infinity gives 0', { type: 21, value: Infinity }, '150000000000000000'],
+    ['UInt64 NaN gives 0', { type: 21, value: NaN }, '150000000000000000'],
     ['Enum 7', { type: 22, value: 7 }, '1607'],
     ['Float32 0.1 rounded to single precision', { type: 23, value: 0.1 }, '173dcccccd'],
     ['Float32 1e39 becomes +infinity', { type: 23, value: 1e39 }, '177f800000'],
@@ -294,6 +315,22 @@ test('decodeData then createNapiDataFromObject gives back the captured bytes', (
 test('Float32 survives a round trip only as its single-precision value', () => {
   const data = fromObject({ type: 23, value: 0.1 });
   assert.deepEqual(decoded(encoded(data)), { type: 23, value: 0.10000000149011612 });
+});
+
+test('64-bit integers: every safe integer survives encodeData and decodeData', () => {
+  const codec = new CosemCodec();
+  const values = [0, 1, 2 ** 31 - 1, 2 ** 31, 2 ** 32 - 1, 2 ** 32, 2 ** 40 + 3, 2 ** 53 - 1];
+  let x = 0x2545f491;  // xorshift32: safe integers of every magnitude
+  for (let i = 0; i < 200; i += 1) {
+    x ^= x << 13; x >>>= 0; x ^= x >>> 17; x ^= x << 5; x >>>= 0;
+    values.push(Math.floor((x / 2 ** 32) * 2 ** (i % 54)));
+  }
+  for (const value of values) {
+    for (const [type, sample] of [[20, value], [20, -value || 0], [21, value]]) {
+      const bytes = CosemCodec.encodeData(fromObject({ type, value: sample }));
+      assert.deepEqual(codec.decodeData(bytes), { type, value: sample }, `${type} ${sample}`);
+    }
+  }
 });
 
 test('createAccessParameters builds the range selection structure', () => {

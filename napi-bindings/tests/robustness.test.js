@@ -700,10 +700,29 @@ const RANGE_ERRORS = {
   22: [(v) => v >>> 0, 0, 255, 'Failed to convert u32 to u8'],
 };
 
+// The 64-bit readings of a number: Int64 as the host's 64-bit conversion
+// (fraction cut, NaN and the infinities 0, saturating at the range's ends);
+// UInt64 the integer part of a non-negative number (saturating at 2^64 - 1)
+// and a negative number's Int64 reading as two's-complement bits.
+function int64Of(value) {
+  if (!Number.isFinite(value)) return 0n;
+  const whole = BigInt(Math.trunc(value));
+  if (whole > 2n ** 63n - 1n) return 2n ** 63n - 1n;
+  return whole < -(2n ** 63n) ? -(2n ** 63n) : whole;
+}
+
+function uint64Of(value) {
+  if (!Number.isFinite(value)) return 0n;
+  if (value < 0) return BigInt.asUintN(64, int64Of(value));
+  const whole = BigInt(Math.trunc(value));
+  return whole > 2n ** 64n - 1n ? 2n ** 64n - 1n : whole;
+}
+
 // A DlmsDataObject that the input conversion accepts, or refuses with a known
-// range message, with what decodeData gives after encodeData: numbers go
-// through the host's 32-bit conversions, Float32 is rounded, StringUTF8
-// comes back as String.
+// range message, with what decodeData gives after encodeData (or the message
+// it refuses the value with: `decodeError`): numbers go through the host's
+// 32-bit conversions or the 64-bit readings above, Float32 is rounded,
+// StringUTF8 comes back as String.
 function dataObject(rng, depth = 0) {
   const code = depth >= 5 ? rng.pick([5, 6, 9, 10, 15, 17, 23, 24]) : rng.pick(
     [1, 2, 4, 5, 6, 9, 10, 12, 15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 1, 2]);
@@ -711,10 +730,12 @@ function dataObject(rng, depth = 0) {
     const wide = depth === 0 && rng.chance(0.05);
     const elements = Array.from({ length: rng.below(wide ? 256 : 4) }, () => dataObject(rng, wide ? 5 : depth + 1));
     const failed = elements.find((e) => e.error);
+    const refused = elements.find((e) => e.decodeError);
     return {
       object: { type: code, value: elements.map((e) => e.object) },
-      expected: failed ? undefined : { type: code, value: elements.map((e) => e.expected) },
+      expected: failed || refused ? undefined : { type: code, value: elements.map((e) => e.expected) },
       error: failed ? failed.error : undefined,
+      decodeError: refused ? refused.decodeError : undefined,
     };
   }
   if (code in RANGE_ERRORS) {
@@ -726,8 +747,15 @@ function dataObject(rng, depth = 0) {
   }
   const value = rng.number();
   switch (code) {
-    case 5: case 20: return { object: { type: code, value }, expected: { type: code, value: value | 0 } };
-    case 6: case 21: return { object: { type: code, value }, expected: { type: code, value: value >>> 0 } };
+    case 5: return { object: { type: code, value }, expected: { type: code, value: value | 0 } };
+    case 6: return { object: { type: code, value }, expected: { type: code, value: value >>> 0 } };
+    case 20: return { object: { type: code, value }, expected: { type: code, value: Number(int64Of(value)) } };
+    case 21: {
+      const bits = uint64Of(value);
+      // On output a UInt64 of 2^63 or more is refused.
+      if (bits >= 2n ** 63n) return { object: { type: code, value }, decodeError: 'Invalid value' };
+      return { object: { type: code, value }, expected: { type: code, value: Number(bits) } };
+    }
     case 23: return { object: { type: 23, value }, expected: { type: 23, value: Math.fround(value) } };
     case 24: return { object: { type: 24, value }, expected: { type: 24, value } };
     case 10: case 12: {
@@ -745,7 +773,7 @@ test('createNapiDataFromObject: accepted objects encode and decode back, refused
   const rng = rngFor('data-known');
   const codec = new CosemCodec();
   for (let i = 0; i < count(3000); i += 1) {
-    const { object, expected, error } = dataObject(rng);
+    const { object, expected, error, decodeError } = dataObject(rng);
     const what = where(`object ${i}`, describe(object).slice(0, 600));
     if (error) {
       mustThrow(what, () => DlmsData.createNapiDataFromObject(object), error);
@@ -754,6 +782,10 @@ test('createNapiDataFromObject: accepted objects encode and decode back, refused
     const data = mustSucceed(what, () => DlmsData.createNapiDataFromObject(object));
     assert.ok(data instanceof DlmsData, what);
     const bytes = mustSucceed(`${what}: encodeData`, () => CosemCodec.encodeData(data));
+    if (decodeError) {
+      mustThrow(`${what}: decodeData of ${hexOf(bytes)}`, () => codec.decodeData(bytes), decodeError);
+      continue;
+    }
     const back = mustSucceed(`${what}: decodeData of ${hexOf(bytes)}`, () => codec.decodeData(bytes));
     assert.deepEqual(sameText(back), expected, what);
   }

@@ -1,5 +1,6 @@
 #include "napi-bindings/src/binding/napi_convert.hpp"
 
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -32,6 +33,13 @@ BindingResult<std::uint32_t> read_u32(napi_env env, napi_value value,
 BindingResult<std::int32_t> read_i32(napi_env env, napi_value value, std::string_view native_type) {
   std::int32_t number = 0;
   const napi_status status = napi_get_value_int32(env, value, &number);
+  if (status != napi_ok) return number_expected(env, value, status, native_type);
+  return number;
+}
+
+BindingResult<std::int64_t> read_i64(napi_env env, napi_value value, std::string_view native_type) {
+  std::int64_t number = 0;
+  const napi_status status = napi_get_value_int64(env, value, &number);
   if (status != napi_ok) return number_expected(env, value, status, native_type);
   return number;
 }
@@ -179,6 +187,27 @@ BindingResult<std::int16_t> to_i16(napi_env env, napi_value value) {
 
 BindingResult<std::int32_t> to_i32(napi_env env, napi_value value) {
   return read_i32(env, value, "i32");
+}
+
+// The 64-bit kinds name the 32-bit types in their messages, as they always have.
+BindingResult<std::int64_t> to_i64(napi_env env, napi_value value) {
+  return read_i64(env, value, "i32");
+}
+
+BindingResult<std::uint64_t> to_u64(napi_env env, napi_value value) {
+  double number = 0;
+  const napi_status status = napi_get_value_double(env, value, &number);
+  if (status != napi_ok) return number_expected(env, value, status, "u32");
+  // A negative number is the two's-complement bits of its signed reading, as the
+  // 32-bit conversion takes -1 to 2^32-1; NaN and the infinities give 0 there.
+  if (!(number >= 0) || std::isinf(number)) {
+    ASSIGN_OR_RETURN(const std::int64_t signed_number, read_i64(env, value, "u32"));
+    return static_cast<std::uint64_t>(signed_number);
+  }
+  // 2^64 is exact as a double; every double below it converts without loss.
+  constexpr double kTwoTo64 = 18446744073709551616.0;
+  if (number >= kTwoTo64) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(number);
 }
 
 BindingResult<double> to_f64(napi_env env, napi_value value) {

@@ -59,14 +59,21 @@ template <std::size_t N>
 // infinities give 0) and then test the range: "Failed to convert u32 to u8",
 // "Failed to convert u32 to u16", "Failed to convert i32 to i8", "Failed to
 // convert i32 to i16" ("GenericFailure"). The 32-bit and double conversions
-// take the number as the host converts it. A value that is not a number fails
-// with "NumberExpected" and a message naming the kind received.
+// take the number as the host converts it. The signed 64-bit conversion takes
+// the host's 64-bit reading (fraction dropped, NaN and the infinities give 0,
+// magnitudes beyond the range saturate at -2^63 and 2^63-1). The unsigned one
+// takes a non-negative number's integer part (exact below 2^64, saturating at
+// 2^64-1) and a negative number as the two's-complement bits of its signed
+// reading (-1 gives 2^64-1). A value that is not a number fails with
+// "NumberExpected" and a message naming the kind received.
 [[nodiscard]] BindingResult<std::uint8_t> to_u8(napi_env env, napi_value value);
 [[nodiscard]] BindingResult<std::uint16_t> to_u16(napi_env env, napi_value value);
 [[nodiscard]] BindingResult<std::uint32_t> to_u32(napi_env env, napi_value value);
 [[nodiscard]] BindingResult<std::int8_t> to_i8(napi_env env, napi_value value);
 [[nodiscard]] BindingResult<std::int16_t> to_i16(napi_env env, napi_value value);
 [[nodiscard]] BindingResult<std::int32_t> to_i32(napi_env env, napi_value value);
+[[nodiscard]] BindingResult<std::int64_t> to_i64(napi_env env, napi_value value);
+[[nodiscard]] BindingResult<std::uint64_t> to_u64(napi_env env, napi_value value);
 [[nodiscard]] BindingResult<double> to_f64(napi_env env, napi_value value);
 
 // A JavaScript string, copied as UTF-8. Failure: "StringExpected", with a

@@ -1,16 +1,15 @@
 #include "platform/src/ber_reader.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "overloaded.hpp"
 #include "platform/src/ber_errors.hpp"
 #include "platform/src/format.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace platform {
 
@@ -333,24 +332,6 @@ constexpr std::array<std::string_view, 31> kUniversalNames = {
     "",
     "BmpString",
 };
-
-std::string hex_number(std::uint32_t value) {
-  std::array<char, 8> digits{};
-  auto* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16).ptr;
-  return {digits.data(), end};
-}
-
-std::string spaced_hex(ByteView bytes) {
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  std::string text;
-  text.reserve(bytes.size() * 3);
-  for (const std::uint8_t byte : bytes) {
-    if (!text.empty()) text.push_back(' ');
-    text.push_back(kDigits[byte >> 4U]);
-    text.push_back(kDigits[byte & 0x0FU]);
-  }
-  return text;
-}
 
 // Names an element in a message: the universal type, or the class and number.
 std::string element_tag_text(const BerElement& element) {

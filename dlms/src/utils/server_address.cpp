@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dlms/src/errors.hpp"
+#include "platform/src/format.hpp"
 
 namespace dlms {
 
@@ -68,7 +69,6 @@ std::optional<std::uint32_t> parse_nonzero_number(std::string_view token) {
 // \xNN, cut after 32 bytes.
 std::string shown_token(std::string_view token) {
   constexpr std::size_t kMaxShown = 32;
-  constexpr std::string_view kDigits = "0123456789abcdef";
   std::string text;
   for (std::size_t i = 0; i < token.size() && i < kMaxShown; ++i) {
     const auto byte = static_cast<unsigned char>(token[i]);
@@ -79,8 +79,7 @@ std::string shown_token(std::string_view token) {
       text.push_back(static_cast<char>(byte));
     } else {
       text += "\\x";
-      text.push_back(kDigits[byte >> 4U]);
-      text.push_back(kDigits[byte & 0x0FU]);
+      platform::append_hex_byte(text, byte);
     }
   }
   if (token.size() > kMaxShown) text += "...";

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "dlms/src/debug_text.hpp"
 #include "dlms/src/errors.hpp"
 #include "platform/src/format.hpp"
 #include "platform/src/overloaded.hpp"
@@ -222,16 +223,16 @@ std::string display_text(const BuilderError& error) {
 }
 
 std::string debug_text(const BuilderError& error) {
-  return std::visit(Overloaded{
-                        [](const UninitializedField& missing) {
-                          return "UninitializedField(" + quoted_debug_text(missing.field_name) +
-                                 ")";
-                        },
-                        [](const ValidationError& invalid) {
-                          return "ValidationError(" + quoted_debug_text(invalid.text) + ")";
-                        },
-                    },
-                    error);
+  return std::visit(
+      Overloaded{
+          [](const UninitializedField& missing) {
+            return wrapped("UninitializedField", quoted_unprintables_escaped(missing.field_name));
+          },
+          [](const ValidationError& invalid) {
+            return wrapped("ValidationError", quoted_unprintables_escaped(invalid.text));
+          },
+      },
+      error);
 }
 
 ErrorReport to_error_report(const BuilderError& error, const char* file, int line) {

@@ -9,6 +9,7 @@
 
 #include "dlms/src/errors.hpp"
 #include "platform/src/overloaded.hpp"
+#include "platform/src/utf8.hpp"
 
 namespace dlms {
 
@@ -47,45 +48,12 @@ constexpr std::size_t kTimeSize = 4;
 // sequence ends the bad sequence (1 to 3 bytes); text that ends inside a
 // sequence that is well-formed so far is incomplete.
 Status validate_utf8(ByteView text) {
-  constexpr std::uint8_t kAsciiEnd = 0x80;
-  constexpr std::uint8_t kContinuationLow = 0x80;
-  constexpr std::uint8_t kContinuationHigh = 0xBF;
-  const auto is_continuation = [](std::uint8_t byte) {
-    return byte >= kContinuationLow && byte <= kContinuationHigh;
-  };
   std::size_t index = 0;
   while (index < text.size()) {
-    const std::uint8_t first = text[index];
-    if (first < kAsciiEnd) {
-      ++index;
-      continue;
-    }
-    // The width of the sequence and the range its second byte must lie in,
-    // which excludes overlong forms, surrogates and code points above U+10FFFF.
-    std::size_t width = 0;
-    std::uint8_t second_low = kContinuationLow;
-    std::uint8_t second_high = kContinuationHigh;
-    if (first >= 0xC2 && first <= 0xDF) {
-      width = 2;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-      width = 3;
-      if (first == 0xE0) second_low = 0xA0;
-      if (first == 0xED) second_high = 0x9F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-      width = 4;
-      if (first == 0xF0) second_low = 0x90;
-      if (first == 0xF4) second_high = 0x8F;
-    } else {
-      return errors::invalid_utf8_sequence(1, index);
-    }
-    for (std::size_t offset = 1; offset < width; ++offset) {
-      if (index + offset >= text.size()) return errors::incomplete_utf8_sequence(index);
-      const std::uint8_t byte = text[index + offset];
-      const bool fits =
-          offset == 1 ? (byte >= second_low && byte <= second_high) : is_continuation(byte);
-      if (!fits) return errors::invalid_utf8_sequence(offset, index);
-    }
-    index += width;
+    const platform::Utf8Step step = platform::next_utf8_sequence(text, index);
+    if (step.incomplete) return errors::incomplete_utf8_sequence(index);
+    if (!step.code_point) return errors::invalid_utf8_sequence(step.length, index);
+    index += step.length;
   }
   return platform::ok();
 }
@@ -297,11 +265,6 @@ class Encoder {
 
 using platform::Overloaded;
 
-ByteView text_bytes(const std::string& text) {
-  // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): text as its UTF-8 bytes
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 Status Encoder::length_and_bytes(DlmsDataType type, ByteView bytes) {
   tag(type);
   if (bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
@@ -381,10 +344,10 @@ Status Encoder::value(const DlmsValue& value) {
             return platform::ok();
           },
           [&](const data::String& v) {
-            return length_and_bytes(DlmsDataType::String, text_bytes(v.text));
+            return length_and_bytes(DlmsDataType::String, platform::text_bytes(v.text));
           },
           [&](const data::StringUTF8& v) {
-            return length_and_bytes(DlmsDataType::StringUTF8, text_bytes(v.text));
+            return length_and_bytes(DlmsDataType::StringUTF8, platform::text_bytes(v.text));
           },
           [&](const data::OctetString& v) {
             return length_and_bytes(DlmsDataType::OctetString, v.bytes);

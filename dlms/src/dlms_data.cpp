@@ -7,18 +7,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "dlms/src/debug_text.hpp"
 #include "platform/src/format.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace dlms {
 
 namespace {
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-template <class... Visitors>
-Overloaded(Visitors...) -> Overloaded<Visitors...>;
+using platform::Overloaded;
 
 // --- type codes ---
 
@@ -179,86 +176,8 @@ std::string float_text(Float value) {
   return text;
 }
 
-void append_hex_digits(std::string& out, std::uint32_t value) {
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  std::array<char, 8> digits{};
-  std::size_t count = 0;
-  do {
-    digits.at(count++) = kDigits[value & 0xFU];
-    value >>= 4U;
-  } while (value != 0);
-  while (count > 0) out += digits.at(--count);
-}
-
-// Text in double quotes; quotes, backslashes and control characters (C0, DEL
-// and the C1 range U+0080 to U+009F) escaped.
-std::string quoted_text(std::string_view text) {
-  constexpr std::uint8_t kC1Lead = 0xC2;
-  constexpr std::uint8_t kC1First = 0x80;
-  constexpr std::uint8_t kC1Last = 0x9F;
-  constexpr std::uint8_t kDelete = 0x7F;
-  constexpr std::uint8_t kFirstPrintable = 0x20;
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<std::uint8_t>(text[i]);
-    switch (byte) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\0': out += "\\0"; continue;
-      default: break;
-    }
-    if (byte < kFirstPrintable || byte == kDelete) {
-      out += "\\u{";
-      append_hex_digits(out, byte);
-      out += '}';
-    } else if (byte == kC1Lead && i + 1 < text.size() &&
-               static_cast<std::uint8_t>(text[i + 1]) >= kC1First &&
-               static_cast<std::uint8_t>(text[i + 1]) <= kC1Last) {
-      out += "\\u{";
-      append_hex_digits(out, static_cast<std::uint8_t>(text[i + 1]));
-      out += '}';
-      ++i;
-    } else {
-      out += static_cast<char>(byte);
-    }
-  }
-  out += '"';
-  return out;
-}
-
-std::string byte_list_text(const platform::Bytes& bytes) {
-  std::string out = "[";
-  bool first = true;
-  for (const std::uint8_t byte : bytes) {
-    if (!first) out += ", ";
-    first = false;
-    out += platform::dec(byte);
-  }
-  out += ']';
-  return out;
-}
-
 std::string element_list_text(const std::vector<DlmsValue>& elements) {
-  std::string out = "[";
-  bool first = true;
-  for (const DlmsValue& element : elements) {
-    if (!first) out += ", ";
-    first = false;
-    out += debug_text(element);
-  }
-  out += ']';
-  return out;
-}
-
-std::string wrapped(std::string_view name, std::string_view payload) {
-  std::string out(name);
-  out += '(';
-  out += payload;
-  out += ')';
-  return out;
+  return list_text(elements, [](const DlmsValue& element) { return debug_text(element); });
 }
 
 }  // namespace
@@ -277,7 +196,7 @@ std::string debug_text(const DlmsValue& value) {
   return std::visit(
       Overloaded{
           [](const data::None&) -> std::string { return "None"; },
-          [](const data::Boolean& v) { return wrapped("Boolean", v.value ? "true" : "false"); },
+          [](const data::Boolean& v) { return wrapped("Boolean", bool_text(v.value)); },
           [](const data::U8& v) { return wrapped("U8", platform::dec(v.value)); },
           [](const data::I8& v) { return wrapped("I8", platform::dec(v.value)); },
           [](const data::U16& v) { return wrapped("U16", platform::dec(v.value)); },
@@ -288,8 +207,10 @@ std::string debug_text(const DlmsValue& value) {
           [](const data::I64& v) { return wrapped("I64", platform::dec(v.value)); },
           [](const data::F32& v) { return wrapped("F32", float_text(v.value)); },
           [](const data::F64& v) { return wrapped("F64", float_text(v.value)); },
-          [](const data::String& v) { return wrapped("String", quoted_text(v.text)); },
-          [](const data::StringUTF8& v) { return wrapped("StringUTF8", quoted_text(v.text)); },
+          [](const data::String& v) { return wrapped("String", quoted_controls_escaped(v.text)); },
+          [](const data::StringUTF8& v) {
+            return wrapped("StringUTF8", quoted_controls_escaped(v.text));
+          },
           [](const data::OctetString& v) {
             return wrapped("OctetString", byte_list_text(v.bytes));
           },
@@ -310,7 +231,9 @@ std::string debug_text(const DlmsValue& value) {
           [](const data::Enum& v) { return wrapped("Enum", platform::dec(v.value)); },
           [](const data::ByRef& v) { return wrapped("ByRef", platform::dec(v.value)); },
           [](const data::RawData& v) { return wrapped("RawData", byte_list_text(v.bytes)); },
-          [](const data::Unknown& v) { return wrapped("Unknown", quoted_text(v.message)); },
+          [](const data::Unknown& v) {
+            return wrapped("Unknown", quoted_controls_escaped(v.message));
+          },
       },
       value.variant);
 }

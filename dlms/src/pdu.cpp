@@ -1,91 +1,21 @@
 #include "dlms/src/pdu.hpp"
 
-#include <cstddef>
 #include <string_view>
-#include <type_traits>
-#include <utility>
 
+#include "dlms/src/debug_text.hpp"
 #include "platform/src/format.hpp"
+#include "platform/src/overloaded.hpp"
 
 namespace dlms {
 
 namespace {
 
+using platform::Overloaded;
+
 constexpr std::uint8_t kHighPriorityBit = 0x80;
 constexpr std::uint8_t kConfirmedBit = 0x40;
 // The selector that GET-Request-Normal with selective access always carries.
 constexpr std::uint8_t kDefaultAccessSelector = 1;
-
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-
-// Builds "Name { a: 1, b: 2 }" one field at a time.
-class RecordText {
- public:
-  explicit RecordText(std::string_view name) : text_(name) { text_ += " { "; }
-
-  RecordText&& field(std::string_view name, std::string_view value) && {
-    if (!first_) text_ += ", ";
-    first_ = false;
-    text_ += name;
-    text_ += ": ";
-    text_ += value;
-    return std::move(*this);
-  }
-
-  [[nodiscard]] std::string finish() && {
-    text_ += " }";
-    return std::move(text_);
-  }
-
- private:
-  std::string text_;
-  bool first_ = true;
-};
-
-std::string wrapped(std::string_view name, std::string_view payload) {
-  std::string text(name);
-  text += '(';
-  text += payload;
-  text += ')';
-  return text;
-}
-
-std::string bool_text(bool value) {
-  return value ? "true" : "false";
-}
-
-// [1, 2, 3]
-std::string byte_list_text(platform::ByteView bytes) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += platform::dec(bytes[i]);
-  }
-  text += ']';
-  return text;
-}
-
-template <class T, class Print>
-std::string list_text(const std::vector<T>& items, Print print) {
-  std::string text = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += print(items[i]);
-  }
-  text += ']';
-  return text;
-}
-
-template <class T, class Print>
-std::string optional_text(const std::optional<T>& value, Print print) {
-  if (!value) return "None";
-  return wrapped("Some", print(*value));
-}
 
 std::string byte_list_field(const std::optional<platform::Bytes>& bytes) {
   return optional_text(bytes, [](const platform::Bytes& b) { return byte_list_text(b); });
@@ -112,75 +42,6 @@ std::string selection_field(const std::optional<SelectiveAccessDescriptor>& sele
 // presence is shown, never its bytes (nor its length, which tells the password's).
 std::string secret_field(const std::optional<platform::Bytes>& secret) {
   return secret ? "Some(<redacted>)" : "None";
-}
-
-void append_hex_digit(std::string& text, std::uint32_t nibble) {
-  text += "0123456789abcdef"[nibble & 0x0FU];
-}
-
-void append_hex(std::string& text, std::uint32_t value) {
-  bool started = false;
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    const std::uint32_t nibble = (value >> static_cast<std::uint32_t>(shift)) & 0x0FU;
-    if (nibble == 0 && !started && shift > 0) continue;
-    started = true;
-    append_hex_digit(text, nibble);
-  }
-}
-
-// Decodes one UTF-8 sequence at text[pos]; returns the code point and advances
-// pos, or returns nothing for a malformed sequence (pos then moves by one byte).
-std::optional<std::uint32_t> next_code_point(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  std::uint32_t minimum = 0;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  if ((lead & 0xE0U) == 0xC0) {
-    length = 2;
-    code = lead & 0x1FU;
-    minimum = 0x80;
-  } else if ((lead & 0xF0U) == 0xE0) {
-    length = 3;
-    code = lead & 0x0FU;
-    minimum = 0x800;
-  } else if ((lead & 0xF8U) == 0xF0) {
-    length = 4;
-    code = lead & 0x07U;
-    minimum = 0x10000;
-  } else {
-    ++pos;
-    return std::nullopt;
-  }
-  if (text.size() - pos < length) {
-    ++pos;
-    return std::nullopt;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0U) != 0x80) {
-      ++pos;
-      return std::nullopt;
-    }
-    code = (code << 6U) | (next & 0x3FU);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-    ++pos;
-    return std::nullopt;
-  }
-  pos += length;
-  return code;
-}
-
-// Control characters and the invisible format characters, which a one-line
-// diagnostic must not print raw.
-bool is_unprintable(std::uint32_t code) {
-  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || code == 0xAD ||
-         (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
-         (code >= 0x2060 && code <= 0x2064) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB);
 }
 
 }  // namespace
@@ -245,62 +106,6 @@ GetRequest build_get_request_with_selection(bool high_priority, bool confirmed,
 
 // --- debugging text: the leaves ---
 
-std::string byte_string_debug_text(platform::ByteView bytes) {
-  std::string text = "b\"";
-  for (const std::uint8_t byte : bytes) {
-    switch (byte) {
-      case 0x00: text += "\\0"; break;
-      case 0x09: text += "\\t"; break;
-      case 0x0A: text += "\\n"; break;
-      case 0x0D: text += "\\r"; break;
-      case 0x22: text += "\\\""; break;
-      case 0x5C: text += "\\\\"; break;
-      default:
-        if (byte >= 0x20 && byte <= 0x7E) {
-          text += static_cast<char>(byte);
-        } else {
-          text += "\\x";
-          append_hex_digit(text, byte >> 4U);
-          append_hex_digit(text, byte);
-        }
-    }
-  }
-  text += '"';
-  return text;
-}
-
-std::string quoted_debug_text(std::string_view text) {
-  std::string out = "\"";
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const std::optional<std::uint32_t> code = next_code_point(text, pos);
-    if (!code) {
-      // Not UTF-8: shown as the replacement character so that the line stays text.
-      out += "\\u{fffd}";
-      continue;
-    }
-    switch (*code) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case 0: out += "\\0"; break;
-      default:
-        if (is_unprintable(*code)) {
-          out += "\\u{";
-          append_hex(out, *code);
-          out += '}';
-        } else {
-          out.append(text.substr(start, pos - start));
-        }
-    }
-  }
-  out += '"';
-  return out;
-}
-
 std::string debug_text(const ObjectIdentifier& oid) {
   return wrapped("OID", platform::object_identifier_text(oid));
 }
@@ -324,7 +129,7 @@ std::string debug_text(const AarqParameters& parameters) {
       .field("calling_auth_value", secret_field(parameters.calling_auth_value))
       .field("implementation_information",
              optional_text(parameters.implementation_information,
-                           [](const std::string& t) { return quoted_debug_text(t); }))
+                           [](const std::string& t) { return quoted_unprintables_escaped(t); }))
       .field("user_information", byte_string_field(parameters.user_information))
       .finish();
 }

@@ -245,14 +245,6 @@ using CosemPdu = std::variant<AarqPdu, AarePdu, ReadRequestPdu, ReadResponsePdu,
 [[nodiscard]] std::string debug_text(const ResponseData& response);
 [[nodiscard]] std::string debug_text(const DataBlock& block);
 
-// The byte-string form of debugging text: b"..." with \0 \t \n \r \" \\ escaped,
-// printable ASCII as itself and every other byte as \x and two lower-case hex digits.
-[[nodiscard]] std::string byte_string_debug_text(platform::ByteView bytes);
-
-// Text between double quotes with \" \\ \n \r \t \0 escaped and other control
-// characters as \u{code point in hex}.
-[[nodiscard]] std::string quoted_debug_text(std::string_view text);
-
 // OID(2.16.756.5.8.1.1), or the content bytes in hex when an arc exceeds 64 bits.
 [[nodiscard]] std::string debug_text(const ObjectIdentifier& oid);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dlms/src/debug_text.hpp"
 #include "test_hex.hpp"
 
 namespace dlms {
@@ -299,7 +300,7 @@ TEST(DebugText, QuotedTextEscapesControlAndInvisibleCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(quoted_debug_text(c.input), c.expected);
+    EXPECT_EQ(quoted_unprintables_escaped(c.input), c.expected);
   }
 }
 

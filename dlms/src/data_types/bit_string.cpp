@@ -2,6 +2,7 @@
 
 #include <variant>
 
+#include "dlms/src/debug_text.hpp"
 #include "dlms/src/errors.hpp"
 #include "platform/src/format.hpp"
 
@@ -44,18 +45,14 @@ platform::Result<bool> get_bit(const BitString& bits, std::uint64_t index) {
 }
 
 std::string debug_text(const BitString& bits) {
-  std::string text = "BitString { num_bits: " + platform::dec(bits.num_bits) + ", data: [";
-  for (std::size_t i = 0; i < bits.data.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += platform::dec(bits.data[i]);
-  }
-  text += "] }";
-  return text;
+  return RecordText("BitString")
+      .field("num_bits", platform::dec(bits.num_bits))
+      .field("data", byte_list_text(bits.data))
+      .finish();
 }
 
 std::string debug_text(const std::optional<BitString>& bits) {
-  if (!bits) return "None";
-  return "Some(" + debug_text(*bits) + ")";
+  return optional_text(bits, [](const BitString& b) { return debug_text(b); });
 }
 
 }  // namespace dlms

@@ -39,7 +39,6 @@ class ErrorReport {
   [[nodiscard]] const std::string& text() const { return message_; }
   [[nodiscard]] const char* file() const { return file_; }
   [[nodiscard]] int line() const { return line_; }
-  [[nodiscard]] ErrorKind kind() const { return kind_; }
   [[nodiscard]] bool is_end_of_input() const { return kind_ == ErrorKind::EndOfInput; }
   [[nodiscard]] const ErrorReport* cause() const { return cause_.get(); }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <type_traits>
 
 #include "dlms/src/errors.hpp"
 
@@ -225,17 +226,97 @@ constexpr std::string_view find_name(const std::array<EnumMember<E>, N>& table, 
   return "Unknown";
 }
 
-// The recognised APDU tags (see DlmsCommand).
-constexpr std::array<std::uint8_t, 70> kCommandCodes = {
-    0x00, 0x01, 0x03, 0x05, 0x06, 0x08, 0x0C, 0x0D, 0x0E, 0x0F, 0x13, 0x18, 0x19, 0x1A,
-    0x1C, 0x1D, 0x1E, 0x1F, 0x21, 0x25, 0x26, 0x28, 0x2C, 0x2D, 0x2E, 0x41, 0x45, 0x46,
-    0x48, 0x4C, 0x4D, 0x4E, 0x53, 0x60, 0x61, 0x62, 0x63, 0x73, 0x93, 0x97, 0xC0, 0xC1,
-    0xC2, 0xC3, 0xC4, 0xC5, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCF, 0xD0, 0xD1,
-    0xD2, 0xD3, 0xD4, 0xD5, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xE0, 0xE6, 0xE7,
+// The members of the decoder enumerations, which have no names to export.
+constexpr std::array kCommands = {
+    DlmsCommand::None,
+    DlmsCommand::InitiateRequest,
+    DlmsCommand::HdlcUnnumberedInformation,
+    DlmsCommand::ReadRequest,
+    DlmsCommand::WriteRequest,
+    DlmsCommand::InitiateResponse,
+    DlmsCommand::ReadResponse,
+    DlmsCommand::WriteResponse,
+    DlmsCommand::ConfirmedServiceError,
+    DlmsCommand::DataNotification,
+    DlmsCommand::Reserved13,
+    DlmsCommand::InformationReport,
+    DlmsCommand::Reserved19,
+    DlmsCommand::Reserved1A,
+    DlmsCommand::Reserved1C,
+    DlmsCommand::Reserved1D,
+    DlmsCommand::Reserved1E,
+    DlmsCommand::HdlcDisconnectMode,
+    DlmsCommand::GloInitiateRequest,
+    DlmsCommand::GloReadRequest,
+    DlmsCommand::GloWriteRequest,
+    DlmsCommand::GloInitiateResponse,
+    DlmsCommand::GloReadResponse,
+    DlmsCommand::GloWriteResponse,
+    DlmsCommand::GloConfirmedServiceError,
+    DlmsCommand::DedInitiateRequest,
+    DlmsCommand::DedReadRequest,
+    DlmsCommand::DedWriteRequest,
+    DlmsCommand::DedInitiateResponse,
+    DlmsCommand::DedReadResponse,
+    DlmsCommand::DedWriteResponse,
+    DlmsCommand::DedConfirmedServiceError,
+    DlmsCommand::HdlcDisconnect,
+    DlmsCommand::Aarq,
+    DlmsCommand::Aare,
+    DlmsCommand::ReleaseRequest,
+    DlmsCommand::ReleaseResponse,
+    DlmsCommand::HdlcUnnumberedAck,
+    DlmsCommand::HdlcSnrm,
+    DlmsCommand::HdlcFrameReject,
+    DlmsCommand::GetRequest,
+    DlmsCommand::SetRequest,
+    DlmsCommand::EventNotification,
+    DlmsCommand::MethodRequest,
+    DlmsCommand::GetResponse,
+    DlmsCommand::SetResponse,
+    DlmsCommand::MethodResponse,
+    DlmsCommand::GloGetRequest,
+    DlmsCommand::GloSetRequest,
+    DlmsCommand::GloEventNotification,
+    DlmsCommand::GloMethodRequest,
+    DlmsCommand::GloGetResponse,
+    DlmsCommand::GloSetResponse,
+    DlmsCommand::GloMethodResponse,
+    DlmsCommand::DedGetRequest,
+    DlmsCommand::DedSetRequest,
+    DlmsCommand::DedEventNotification,
+    DlmsCommand::DedMethodRequest,
+    DlmsCommand::DedGetResponse,
+    DlmsCommand::DedSetResponse,
+    DlmsCommand::DedMethodResponse,
+    DlmsCommand::ExceptionResponse,
+    DlmsCommand::AccessRequest,
+    DlmsCommand::AccessResponse,
+    DlmsCommand::GeneralGloCiphering,
+    DlmsCommand::GeneralDedCiphering,
+    DlmsCommand::GeneralCiphering,
+    DlmsCommand::GeneralBlockTransfer,
+    DlmsCommand::GatewayRequest,
+    DlmsCommand::GatewayResponse,
 };
 
-constexpr std::uint8_t kLastDiagnosticCode = 14;
-constexpr std::uint8_t kLastReadResponseCode = 3;
+constexpr std::array kSingleReadResponses = {
+    DlmsSingleReadResponse::Data,
+    DlmsSingleReadResponse::DataAccessError,
+    DlmsSingleReadResponse::DataBlockResult,
+    DlmsSingleReadResponse::BlockNumber,
+};
+
+// The member of a decoder enumeration whose code is `code`, if any.
+template <class E, std::size_t N>
+requires std::is_enum_v<E>
+constexpr std::optional<E> find_member(const std::array<E, N>& members,
+                                       std::underlying_type_t<E> code) {
+  for (const E member : members) {
+    if (code_of(member) == code) return member;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -289,8 +370,9 @@ platform::Result<DlmsAssociationResult> association_result_from_code(std::uint8_
 }
 
 platform::Result<DlmsSourceDiagnostic> source_diagnostic_from_code(std::uint8_t code) {
-  if (code > kLastDiagnosticCode) return errors::unknown_diagnostic_code(code);
-  return static_cast<DlmsSourceDiagnostic>(code);
+  const std::optional<DlmsSourceDiagnostic> member = find_member(kSourceDiagnostics, code);
+  if (!member) return errors::unknown_diagnostic_code(code);
+  return *member;
 }
 
 platform::Result<DlmsDataAccessResult> data_access_result_from_code(std::uint8_t code) {
@@ -300,10 +382,9 @@ platform::Result<DlmsDataAccessResult> data_access_result_from_code(std::uint8_t
 }
 
 platform::Result<DlmsCommand> command_from_code(std::uint8_t code) {
-  for (const std::uint8_t known : kCommandCodes) {
-    if (known == code) return static_cast<DlmsCommand>(code);
-  }
-  return errors::unsupported_dlms_command(code);
+  const std::optional<DlmsCommand> member = find_member(kCommands, code);
+  if (!member) return errors::unsupported_dlms_command(code);
+  return *member;
 }
 
 platform::Result<GetResponseType> get_response_type_from_code(std::uint8_t code) {
@@ -324,8 +405,9 @@ platform::Result<GetDataResult> get_data_result_from_code(std::uint8_t code) {
 }
 
 platform::Result<DlmsSingleReadResponse> single_read_response_from_code(std::uint8_t code) {
-  if (code > kLastReadResponseCode) return errors::invalid_single_read_response();
-  return static_cast<DlmsSingleReadResponse>(code);
+  const std::optional<DlmsSingleReadResponse> member = find_member(kSingleReadResponses, code);
+  if (!member) return errors::invalid_single_read_response();
+  return *member;
 }
 
 platform::Result<AareContextType> aare_context_type_from_code(std::uint8_t code) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dlms/src/errors.hpp"
-#include "platform/src/overloaded.hpp"
 #include "platform/src/utf8.hpp"
 
 namespace dlms {
@@ -248,22 +247,52 @@ Result<DlmsValue> Decoder::raw_data(std::size_t depth_left) {
 
 // ------------------------------------------------------------------ encoding
 
+// One write function per kind of value, each writing the tag and the content.
 class Encoder {
  public:
   explicit Encoder(Bytes& out) : out_(&out), writer_(out) {}
 
-  Status value(const DlmsValue& value);
+  Status value(const DlmsValue& value) {
+    return std::visit([this](const auto& kind) { return write(kind); }, value.variant);
+  }
 
  private:
   void tag(DlmsDataType type) { writer_.put_u8(code_of(type)); }
   Status length_and_bytes(DlmsDataType type, ByteView bytes);
   Status list(DlmsDataType type, const std::vector<DlmsValue>& elements);
+  Status unlengthed_bytes(DlmsDataType type, ByteView bytes);
+
+  Status write(const data::None& v);
+  Status write(const data::Boolean& v);
+  Status write(const data::U8& v);
+  Status write(const data::I8& v);
+  Status write(const data::U16& v);
+  Status write(const data::I16& v);
+  Status write(const data::U32& v);
+  Status write(const data::I32& v);
+  Status write(const data::U64& v);
+  Status write(const data::I64& v);
+  Status write(const data::F32& v);
+  Status write(const data::F64& v);
+  Status write(const data::String& v);
+  Status write(const data::StringUTF8& v);
+  Status write(const data::OctetString& v);
+  Status write(const data::BitString& v);
+  Status write(const data::Date& v);
+  Status write(const data::DateTime& v);
+  Status write(const data::Time& v);
+  Status write(const data::Array& v);
+  Status write(const data::CompactArray& v);
+  Status write(const data::Structure& v);
+  Status write(const data::BinaryCodedDesimal& v);
+  Status write(const data::Enum& v);
+  Status write(const data::ByRef& v);
+  Status write(const data::RawData& v);
+  Status write(const data::Unknown& v);
 
   Bytes* out_;
   ByteWriter writer_;
 };
-
-using platform::Overloaded;
 
 Status Encoder::length_and_bytes(DlmsDataType type, ByteView bytes) {
   tag(type);
@@ -281,125 +310,157 @@ Status Encoder::list(DlmsDataType type, const std::vector<DlmsValue>& elements) 
   return platform::ok();
 }
 
-Status Encoder::value(const DlmsValue& value) {
-  return std::visit(
-      Overloaded{
-          [&](const data::None&) {
-            tag(DlmsDataType::None);
-            return platform::ok();
-          },
-          [&](const data::Boolean& v) {
-            tag(DlmsDataType::Boolean);
-            writer_.put_u8(v.value ? 1 : 0);
-            return platform::ok();
-          },
-          [&](const data::U8& v) {
-            tag(DlmsDataType::UInt8);
-            writer_.put_u8(v.value);
-            return platform::ok();
-          },
-          [&](const data::I8& v) {
-            tag(DlmsDataType::Int8);
-            writer_.put_u8(static_cast<std::uint8_t>(v.value));
-            return platform::ok();
-          },
-          [&](const data::U16& v) {
-            tag(DlmsDataType::UInt16);
-            writer_.put_u16_be(v.value);
-            return platform::ok();
-          },
-          [&](const data::I16& v) {
-            tag(DlmsDataType::Int16);
-            writer_.put_u16_be(static_cast<std::uint16_t>(v.value));
-            return platform::ok();
-          },
-          [&](const data::U32& v) {
-            tag(DlmsDataType::UInt32);
-            writer_.put_u32_be(v.value);
-            return platform::ok();
-          },
-          [&](const data::I32& v) {
-            tag(DlmsDataType::Int32);
-            writer_.put_u32_be(static_cast<std::uint32_t>(v.value));
-            return platform::ok();
-          },
-          [&](const data::U64& v) {
-            tag(DlmsDataType::UInt64);
-            writer_.put_u64_be(v.value);
-            return platform::ok();
-          },
-          [&](const data::I64& v) {
-            tag(DlmsDataType::Int64);
-            writer_.put_u64_be(static_cast<std::uint64_t>(v.value));
-            return platform::ok();
-          },
-          [&](const data::F32& v) {
-            tag(DlmsDataType::Float32);
-            writer_.put_u32_be(std::bit_cast<std::uint32_t>(v.value));
-            return platform::ok();
-          },
-          [&](const data::F64& v) {
-            tag(DlmsDataType::Float64);
-            writer_.put_u64_be(std::bit_cast<std::uint64_t>(v.value));
-            return platform::ok();
-          },
-          [&](const data::String& v) {
-            return length_and_bytes(DlmsDataType::String, platform::text_bytes(v.text));
-          },
-          [&](const data::StringUTF8& v) {
-            return length_and_bytes(DlmsDataType::StringUTF8, platform::text_bytes(v.text));
-          },
-          [&](const data::OctetString& v) {
-            return length_and_bytes(DlmsDataType::OctetString, v.bytes);
-          },
-          [&](const data::BitString& v) -> Status {
-            // The length of a bit string counts bits; only whole bytes are held.
-            tag(DlmsDataType::BitString);
-            if (v.bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
-            write_axdr_length(static_cast<std::uint32_t>(v.bytes.size() * kBitsPerByte), *out_);
-            writer_.put_bytes(v.bytes);
-            return platform::ok();
-          },
-          // Date, date-time and time carry no length: their stored bytes go as
-          // they are, whatever their count.
-          [&](const data::Date& v) {
-            tag(DlmsDataType::Date);
-            writer_.put_bytes(v.bytes);
-            return platform::ok();
-          },
-          [&](const data::DateTime& v) {
-            tag(DlmsDataType::DateTime);
-            writer_.put_bytes(v.bytes);
-            return platform::ok();
-          },
-          [&](const data::Time& v) {
-            tag(DlmsDataType::Time);
-            writer_.put_bytes(v.bytes);
-            return platform::ok();
-          },
-          [&](const data::Array& v) { return list(DlmsDataType::Array, v.elements); },
-          // Written as a plain list of tagged values, not in the compact form
-          // (type description, then untagged contents).
-          [&](const data::CompactArray& v) { return list(DlmsDataType::CompactArray, v.elements); },
-          [&](const data::Structure& v) { return list(DlmsDataType::Structure, v.elements); },
-          [&](const data::BinaryCodedDesimal&) { return Status(errors::bcd_not_implemented()); },
-          [&](const data::Enum& v) {
-            tag(DlmsDataType::Enum);
-            writer_.put_u8(v.value);
-            return platform::ok();
-          },
-          [&](const data::ByRef&) { return Status(errors::by_ref_not_implemented()); },
-          [&](const data::RawData& v) -> Status {
-            // One chunk, its length as one literal byte.
-            tag(DlmsDataType::RawData);
-            if (v.bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
-            writer_.put_u8(static_cast<std::uint8_t>(v.bytes.size()));
-            writer_.put_bytes(v.bytes);
-            return platform::ok();
-          },
-          [&](const data::Unknown& v) { return Status(platform::ErrorReport(v.message)); },
-      },
-      value.variant);
+// Date, date-time and time carry no length: their stored bytes go as they are,
+// whatever their count.
+Status Encoder::unlengthed_bytes(DlmsDataType type, ByteView bytes) {
+  tag(type);
+  writer_.put_bytes(bytes);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::None& /*v*/) {
+  tag(DlmsDataType::None);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::Boolean& v) {
+  tag(DlmsDataType::Boolean);
+  writer_.put_u8(v.value ? 1 : 0);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::U8& v) {
+  tag(DlmsDataType::UInt8);
+  writer_.put_u8(v.value);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::I8& v) {
+  tag(DlmsDataType::Int8);
+  writer_.put_u8(static_cast<std::uint8_t>(v.value));
+  return platform::ok();
+}
+
+Status Encoder::write(const data::U16& v) {
+  tag(DlmsDataType::UInt16);
+  writer_.put_u16_be(v.value);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::I16& v) {
+  tag(DlmsDataType::Int16);
+  writer_.put_u16_be(static_cast<std::uint16_t>(v.value));
+  return platform::ok();
+}
+
+Status Encoder::write(const data::U32& v) {
+  tag(DlmsDataType::UInt32);
+  writer_.put_u32_be(v.value);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::I32& v) {
+  tag(DlmsDataType::Int32);
+  writer_.put_u32_be(static_cast<std::uint32_t>(v.value));
+  return platform::ok();
+}
+
+Status Encoder::write(const data::U64& v) {
+  tag(DlmsDataType::UInt64);
+  writer_.put_u64_be(v.value);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::I64& v) {
+  tag(DlmsDataType::Int64);
+  writer_.put_u64_be(static_cast<std::uint64_t>(v.value));
+  return platform::ok();
+}
+
+Status Encoder::write(const data::F32& v) {
+  tag(DlmsDataType::Float32);
+  writer_.put_u32_be(std::bit_cast<std::uint32_t>(v.value));
+  return platform::ok();
+}
+
+Status Encoder::write(const data::F64& v) {
+  tag(DlmsDataType::Float64);
+  writer_.put_u64_be(std::bit_cast<std::uint64_t>(v.value));
+  return platform::ok();
+}
+
+Status Encoder::write(const data::String& v) {
+  return length_and_bytes(DlmsDataType::String, platform::text_bytes(v.text));
+}
+
+Status Encoder::write(const data::StringUTF8& v) {
+  return length_and_bytes(DlmsDataType::StringUTF8, platform::text_bytes(v.text));
+}
+
+Status Encoder::write(const data::OctetString& v) {
+  return length_and_bytes(DlmsDataType::OctetString, v.bytes);
+}
+
+// The length of a bit string counts bits; only whole bytes are held.
+Status Encoder::write(const data::BitString& v) {
+  tag(DlmsDataType::BitString);
+  if (v.bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
+  write_axdr_length(static_cast<std::uint32_t>(v.bytes.size() * kBitsPerByte), *out_);
+  writer_.put_bytes(v.bytes);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::Date& v) {
+  return unlengthed_bytes(DlmsDataType::Date, v.bytes);
+}
+
+Status Encoder::write(const data::DateTime& v) {
+  return unlengthed_bytes(DlmsDataType::DateTime, v.bytes);
+}
+
+Status Encoder::write(const data::Time& v) {
+  return unlengthed_bytes(DlmsDataType::Time, v.bytes);
+}
+
+Status Encoder::write(const data::Array& v) {
+  return list(DlmsDataType::Array, v.elements);
+}
+
+// Written as a plain list of tagged values, not in the compact form (type
+// description, then untagged contents).
+Status Encoder::write(const data::CompactArray& v) {
+  return list(DlmsDataType::CompactArray, v.elements);
+}
+
+Status Encoder::write(const data::Structure& v) {
+  return list(DlmsDataType::Structure, v.elements);
+}
+
+Status Encoder::write(const data::BinaryCodedDesimal& /*v*/) {
+  return errors::bcd_not_implemented();
+}
+
+Status Encoder::write(const data::Enum& v) {
+  tag(DlmsDataType::Enum);
+  writer_.put_u8(v.value);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::ByRef& /*v*/) {
+  return errors::by_ref_not_implemented();
+}
+
+// One chunk, its length as one literal byte.
+Status Encoder::write(const data::RawData& v) {
+  tag(DlmsDataType::RawData);
+  if (v.bytes.size() > kMaxEncodedLength) return errors::integral_out_of_range();
+  writer_.put_u8(static_cast<std::uint8_t>(v.bytes.size()));
+  writer_.put_bytes(v.bytes);
+  return platform::ok();
+}
+
+Status Encoder::write(const data::Unknown& v) {
+  return platform::ErrorReport(v.message);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "dlms/src/request_encoder.hpp"
 
+#include <cassert>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 #include "dlms/src/axdr.hpp"
 #include "dlms/src/errors.hpp"
 #include "platform/src/error_report.hpp"
 #include "platform/src/overloaded.hpp"
+#include "platform/src/utf8.hpp"
 
 namespace dlms {
 
@@ -74,28 +77,53 @@ std::size_t ber_length_size(std::size_t length) {
 // The application context name: A1 L (06 L content). The builder's 7-byte names
 // give A1 09 06 07; the lengths follow the content so that any name stays
 // well-formed.
+std::size_t application_context_name_inner_size(const ObjectIdentifier& name) {
+  return 1 + ber_length_size(name.content.size()) + name.content.size();
+}
+
+std::size_t application_context_name_size(const ObjectIdentifier& name) {
+  const std::size_t inner = application_context_name_inner_size(name);
+  return 1 + ber_length_size(inner) + inner;
+}
+
 void put_application_context_name(ByteWriter& writer, const ObjectIdentifier& name) {
-  const std::size_t inner = 1 + ber_length_size(name.content.size()) + name.content.size();
   writer.put_u8(kApplicationContextNameTag);
-  put_ber_length(writer, inner);
+  put_ber_length(writer, application_context_name_inner_size(name));
   writer.put_u8(kObjectIdentifierTag);
   put_ber_length(writer, name.content.size());
   writer.put_bytes(name.content);
 }
 
 // ACSE requirements: 8A L unused-bits data. One bit in one byte gives 8A 02 07 80.
-void put_acse_requirements(ByteWriter& writer, const BitString& bits) {
-  const auto unused = static_cast<std::uint8_t>((8U - bits.num_bits % 8U) % 8U);
-  writer.put_u8(kSenderAcseRequirementsTag);
-  put_ber_length(writer, 1 + bits.data.size());
-  writer.put_u8(unused);
-  writer.put_bytes(bits.data);
+std::size_t acse_requirements_size(const std::optional<BitString>& bits) {
+  if (!bits) return 0;
+  const std::size_t inner = 1 + bits->data.size();
+  return 1 + ber_length_size(inner) + inner;
 }
 
-void put_mechanism_name(ByteWriter& writer, const ObjectIdentifier& name) {
+void put_acse_requirements(ByteWriter& writer, const std::optional<BitString>& bits) {
+  if (!bits) return;
+  const auto unused = static_cast<std::uint8_t>((8U - bits->num_bits % 8U) % 8U);
+  writer.put_u8(kSenderAcseRequirementsTag);
+  put_ber_length(writer, 1 + bits->data.size());
+  writer.put_u8(unused);
+  writer.put_bytes(bits->data);
+}
+
+std::size_t mechanism_name_size(const std::optional<ObjectIdentifier>& name) {
+  if (!name) return 0;
+  return 1 + ber_length_size(name->content.size()) + name->content.size();
+}
+
+void put_mechanism_name(ByteWriter& writer, const std::optional<ObjectIdentifier>& name) {
+  if (!name) return;
   writer.put_u8(kMechanismNameTag);
-  put_ber_length(writer, name.content.size());
-  writer.put_bytes(name.content);
+  put_ber_length(writer, name->content.size());
+  writer.put_bytes(name->content);
+}
+
+std::size_t optional_bytes_size(const std::optional<Bytes>& bytes) {
+  return bytes ? bytes->size() : 0;
 }
 
 void put_optional_bytes(ByteWriter& writer, const std::optional<Bytes>& bytes) {
@@ -103,8 +131,70 @@ void put_optional_bytes(ByteWriter& writer, const std::optional<Bytes>& bytes) {
 }
 
 // Invocation identifiers travel as 8 bytes, big-endian two's complement.
+std::size_t optional_i64_size(const std::optional<std::int64_t>& value) {
+  return value ? sizeof(std::uint64_t) : 0;
+}
+
 void put_optional_i64(ByteWriter& writer, const std::optional<std::int64_t>& value) {
   if (value) writer.put_u64_be(static_cast<std::uint64_t>(*value));
+}
+
+// The implementation information goes as its bytes, with no tag or length.
+std::size_t optional_text_size(const std::optional<std::string>& text) {
+  return text ? text->size() : 0;
+}
+
+void put_optional_text(ByteWriter& writer, const std::optional<std::string>& text) {
+  if (text) writer.put_bytes(platform::text_bytes(*text));
+}
+
+// The protocol version: left out for the default version 0, 80 02 07 80 for 1.
+std::size_t protocol_version_size(std::uint8_t version) {
+  return version == 1 ? 1 + sizeof(kProtocolVersion1) : 0;
+}
+
+void put_protocol_version(ByteWriter& writer, std::uint8_t version) {
+  if (version != 1) return;
+  writer.put_u8(kProtocolVersionTag);
+  writer.put_bytes(kProtocolVersion1);
+}
+
+// The AARQ's content, element by element: its size first, so that the length in
+// front of it is written before it.
+std::size_t aarq_content_size(const AarqParameters& parameters) {
+  return protocol_version_size(parameters.protocol_version) +
+         application_context_name_size(parameters.application_context_name) +
+         optional_bytes_size(parameters.called_ap_title) +
+         optional_bytes_size(parameters.called_ae_qualifier) +
+         optional_i64_size(parameters.called_ap_invocation_id) +
+         optional_i64_size(parameters.called_ae_invocation_id) +
+         optional_bytes_size(parameters.calling_ap_title) +
+         optional_bytes_size(parameters.calling_ae_qualifier) +
+         optional_i64_size(parameters.calling_ap_invocation_id) +
+         optional_i64_size(parameters.calling_ae_invocation_id) +
+         acse_requirements_size(parameters.sender_acse_requirements) +
+         mechanism_name_size(parameters.mechanism_name) +
+         optional_bytes_size(parameters.calling_auth_value) +
+         optional_text_size(parameters.implementation_information) +
+         optional_bytes_size(parameters.user_information);
+}
+
+void put_aarq_content(ByteWriter& writer, const AarqParameters& parameters) {
+  put_protocol_version(writer, parameters.protocol_version);
+  put_application_context_name(writer, parameters.application_context_name);
+  put_optional_bytes(writer, parameters.called_ap_title);
+  put_optional_bytes(writer, parameters.called_ae_qualifier);
+  put_optional_i64(writer, parameters.called_ap_invocation_id);
+  put_optional_i64(writer, parameters.called_ae_invocation_id);
+  put_optional_bytes(writer, parameters.calling_ap_title);
+  put_optional_bytes(writer, parameters.calling_ae_qualifier);
+  put_optional_i64(writer, parameters.calling_ap_invocation_id);
+  put_optional_i64(writer, parameters.calling_ae_invocation_id);
+  put_acse_requirements(writer, parameters.sender_acse_requirements);
+  put_mechanism_name(writer, parameters.mechanism_name);
+  put_optional_bytes(writer, parameters.calling_auth_value);
+  put_optional_text(writer, parameters.implementation_information);
+  put_optional_bytes(writer, parameters.user_information);
 }
 
 Status put_selection(Bytes& out, const std::optional<SelectiveAccessDescriptor>& selection) {
@@ -194,50 +284,20 @@ void encode_attribute_descriptor(Bytes& out, const CosemAttributeDescriptor& des
 }
 
 Status encode_aarq(Bytes& out, const AarqParameters& parameters) {
+  if (parameters.protocol_version > 1) {
+    return ErrorReport(errors::unsupported_protocol_version(parameters.protocol_version));
+  }
+  const std::size_t length = aarq_content_size(parameters);
+  if (length >= kMaxAarqContent) return ErrorReport(errors::aarq_too_long());
   ByteWriter writer(out);
   writer.put_u8(kAarqTag);
-  const std::size_t length_at = out.size();
-  writer.put_u8(0);  // the length, known once the content is written
-
-  switch (parameters.protocol_version) {
-    case 0: break;  // the default version: the element is left out
-    case 1:
-      writer.put_u8(kProtocolVersionTag);
-      writer.put_bytes(kProtocolVersion1);
-      break;
-    default: return ErrorReport(errors::unsupported_protocol_version(parameters.protocol_version));
-  }
-  put_application_context_name(writer, parameters.application_context_name);
-  put_optional_bytes(writer, parameters.called_ap_title);
-  put_optional_bytes(writer, parameters.called_ae_qualifier);
-  put_optional_i64(writer, parameters.called_ap_invocation_id);
-  put_optional_i64(writer, parameters.called_ae_invocation_id);
-  put_optional_bytes(writer, parameters.calling_ap_title);
-  put_optional_bytes(writer, parameters.calling_ae_qualifier);
-  put_optional_i64(writer, parameters.calling_ap_invocation_id);
-  put_optional_i64(writer, parameters.calling_ae_invocation_id);
-  if (parameters.sender_acse_requirements) {
-    put_acse_requirements(writer, *parameters.sender_acse_requirements);
-  }
-  if (parameters.mechanism_name) put_mechanism_name(writer, *parameters.mechanism_name);
-  put_optional_bytes(writer, parameters.calling_auth_value);
-  if (parameters.implementation_information) {
-    const std::string& text = *parameters.implementation_information;
-    for (const char c : text) writer.put_u8(static_cast<std::uint8_t>(c));
-  }
-  put_optional_bytes(writer, parameters.user_information);
-
-  const std::size_t length = out.size() - length_at - 1;
-  if (length >= kMaxAarqContent) return ErrorReport(errors::aarq_too_long());
-  if (length < kBerShortLengthLimit) {
-    writer.patch_u8(length_at, static_cast<std::uint8_t>(length));
-  } else {
-    // A meter reads a bare byte of 0x80 or more as the count of length bytes
-    // that follow, so the long form 81 LL is needed here.
-    writer.patch_u8(length_at, kBerLongLength1);
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(length_at + 1),
-               static_cast<std::uint8_t>(length));
-  }
+  // A meter reads a bare byte of 0x80 or more as the count of length bytes that
+  // follow, so from 0x80 on the long form 81 LL is needed.
+  if (length >= kBerShortLengthLimit) writer.put_u8(kBerLongLength1);
+  writer.put_u8(static_cast<std::uint8_t>(length));
+  [[maybe_unused]] const std::size_t content_start = out.size();
+  put_aarq_content(writer, parameters);
+  assert(out.size() - content_start == length);
   return platform::ok();
 }
 

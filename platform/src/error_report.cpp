@@ -1,4 +1,4 @@
-#include "error_report.hpp"
+#include "platform/src/error_report.hpp"
 
 namespace platform {
 
@@ -6,6 +6,11 @@ ErrorReport ErrorReport::with_context(std::string context, const char* file, int
   ErrorReport outer(std::move(context), file, line);
   outer.cause_ = std::make_unique<ErrorReport>(std::move(*this));
   return outer;
+}
+
+ErrorReport ErrorReport::with_context(ErrorReport context) && {
+  context.cause_ = std::make_unique<ErrorReport>(std::move(*this));
+  return context;
 }
 
 std::string ErrorReport::chain_text() const {

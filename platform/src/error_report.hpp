@@ -46,6 +46,9 @@ class ErrorReport {
   // this report its cause. The kind of the wrapper is a plain failure.
   [[nodiscard]] ErrorReport with_context(std::string context, const char* file = __builtin_FILE(),
                                          int line = __builtin_LINE()) &&;
+  // The same with a context report made beforehand (a message function's
+  // report, located where it was made); `context` must have no cause of its own.
+  [[nodiscard]] ErrorReport with_context(ErrorReport context) &&;
 
   // Every message of the chain, outermost first, joined by ": " (diagnostics only).
   [[nodiscard]] std::string chain_text() const;

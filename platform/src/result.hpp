@@ -106,6 +106,13 @@ template <class T>
   return std::move(result).error().with_context(std::move(context), file, line);
 }
 
+// The same with a context report made beforehand.
+template <class T>
+[[nodiscard]] Result<T> with_context(Result<T> result, ErrorReport context) {
+  if (result) return result;
+  return std::move(result).error().with_context(std::move(context));
+}
+
 }  // namespace platform
 
 #define PLATFORM_CONCAT_INNER(a, b) a##b

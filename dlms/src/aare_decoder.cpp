@@ -41,7 +41,7 @@ Result<BerElement> inner_element(const BerElement& element) {
 // A number of an element that must fit one byte (a result or a diagnostic code).
 Result<std::uint8_t> byte_number(const BerElement& element) {
   ASSIGN_OR_RETURN(const std::uint32_t number, platform::read_ber_u32(element));
-  if (number > kMaxByteValue) return ErrorReport(errors::aare_value_out_of_range());
+  if (number > kMaxByteValue) return errors::integral_out_of_range();
   return static_cast<std::uint8_t>(number);
 }
 
@@ -170,7 +170,7 @@ void read_mechanism_name(const BerElement& element, AareParametersBuilder& build
 
 // Fills the field that the element's tag selects.
 Status read_element(const BerElement& element, AareParametersBuilder& builder) {
-  if (element.tag > kMaxByteValue) return ErrorReport(errors::aare_value_out_of_range());
+  if (element.tag > kMaxByteValue) return errors::integral_out_of_range();
   ASSIGN_OR_RETURN(const AareContextType type,
                    aare_context_type_from_code(static_cast<std::uint8_t>(element.tag)));
   switch (type) {
@@ -215,7 +215,7 @@ Status read_element(const BerElement& element, AareParametersBuilder& builder) {
 std::string display_text(const BuilderError& error) {
   return std::visit(Overloaded{
                         [](const UninitializedField& missing) {
-                          return errors::field_must_be_initialized(missing.field_name);
+                          return errors::field_must_be_initialized(missing.field_name).text();
                         },
                         [](const ValidationError& invalid) { return invalid.text; },
                     },
@@ -325,10 +325,9 @@ Result<AareParameters> decode_aare(ByteView bytes) {
   ASSIGN_OR_RETURN(const platform::BerRead outer, platform::read_ber_element(bytes));
   const BerElement& aare = outer.element;
   if (aare.ber_class != platform::BerClass::Application) {
-    return ErrorReport(errors::invalid_aare_class(platform::ber_class_text(aare.ber_class)));
+    return errors::invalid_aare_class(platform::ber_class_text(aare.ber_class));
   }
-  if (aare.tag != kAareTag)
-    return ErrorReport(errors::invalid_aare_tag(platform::ber_tag_text(aare.tag)));
+  if (aare.tag != kAareTag) return errors::invalid_aare_tag(platform::ber_tag_text(aare.tag));
 
   ASSIGN_OR_RETURN(const ByteView content, platform::ber_byte_view(aare));
   // Every element is read before any field is looked at: an unreadable element

@@ -72,7 +72,7 @@ std::uint8_t reverse_bits(std::uint8_t byte) {
 Result<Bytes> calling_auth_value(const std::string& password) {
   const std::size_t n = password.size();
   if (n + 2 > kMaxAuthValueLength) {
-    return ErrorReport(errors::password_too_long(n + 2));
+    return errors::password_too_long(n + 2);
   }
   Bytes value;
   value.reserve(n + 4);
@@ -156,7 +156,7 @@ Result<AarqParameters> build_aarq_parameters(std::uint8_t protocol_version,
                                              std::uint8_t quality_of_service,
                                              std::uint16_t client_max_receive_pdu_size) {
   if (proposed_conformance >= kConformanceLimit) {
-    return ErrorReport(errors::invalid_conformance());
+    return errors::invalid_conformance();
   }
 
   AarqParameters parameters;
@@ -166,7 +166,7 @@ Result<AarqParameters> build_aarq_parameters(std::uint8_t protocol_version,
   context.push_back(application_context_arc(logical_name_referencing, ciphering));
 
   if (is_high_level(authentication.mechanism)) {
-    return ErrorReport(errors::high_level_authentication_unsupported());
+    return errors::high_level_authentication_unsupported();
   }
   if (authentication.mechanism == DlmsAuthenticationMechanism::Low) {
     parameters.sender_acse_requirements = BitString{1, Bytes{kAuthenticationFunctionalUnit}};

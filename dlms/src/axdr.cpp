@@ -199,7 +199,7 @@ Result<DlmsValue> Decoder::array(std::size_t depth_left) {
     if (element.error().is_end_of_input() || !failure_is_contained(tag)) {
       return std::move(element).error();
     }
-    array.elements.emplace_back(data::Unknown{errors::unable_to_cast_data()});
+    array.elements.emplace_back(data::Unknown{std::string(errors::kUnableToCastData)});
   }
   return DlmsValue(std::move(array));
 }

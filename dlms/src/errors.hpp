@@ -1,6 +1,9 @@
 // Every message text of the DLMS/COSEM core, one small function per kind of
-// message, so that the sentences callers see are reviewed in one place.
-// Numbers are written in decimal through platform::dec.
+// message, so that the sentences callers see are reviewed in one place. Each
+// function returns the ErrorReport itself, located at its caller's line (the
+// defaulted `file` and `line`); a context message wraps a failure with
+// `with_context(errors::...())`. Numbers are written in decimal through
+// platform::dec.
 #pragma once
 
 #include <cstdint>
@@ -66,8 +69,11 @@ inline platform::ErrorReport unexpected_aare_context_type(const char* file = __b
 
 // --- A-XDR data values ---
 
-// A length, count or bit-string size too large for the encoder's limits (the
-// wording of a failed narrowing conversion).
+// The wording of a failed narrowing conversion, for every number too large for
+// its place: an A-XDR length, count or bit-string size above the encoder's 255,
+// AARQ content of 256 bytes or more, an AARE tag number, result or diagnostic
+// above 255, and ten times the length of the token after "SN" in an address
+// formula beyond 32 bits.
 inline platform::ErrorReport integral_out_of_range(const char* file = __builtin_FILE(),
                                                    int line = __builtin_LINE()) {
   return platform::ErrorReport("out of range integral type conversion attempted", file, line);
@@ -103,11 +109,9 @@ inline platform::ErrorReport incomplete_utf8_sequence(std::size_t index,
       line);
 }
 
-// The text of the Unknown value that stands in for an array element that
-// failed to decode.
-inline std::string unable_to_cast_data() {
-  return "Unable to cast data";
-}
+// Not an error: the text of the Unknown value that stands in for an array
+// element that failed to decode.
+inline constexpr std::string_view kUnableToCastData = "Unable to cast data";
 
 // A value nested deeper than the decoder's depth limit.
 inline platform::ErrorReport axdr_nesting_too_deep(std::size_t limit,
@@ -119,150 +123,184 @@ inline platform::ErrorReport axdr_nesting_too_deep(std::size_t limit,
 
 // --- bit strings ---
 
-inline std::string bit_string_too_short() {
-  return "Not enough data to cast to BitString";
+inline platform::ErrorReport bit_string_too_short(const char* file = __builtin_FILE(),
+                                                  int line = __builtin_LINE()) {
+  return platform::ErrorReport("Not enough data to cast to BitString", file, line);
 }
 
-inline std::string not_a_bit_string() {
-  return "Unable to cast variant to BitString";
+inline platform::ErrorReport not_a_bit_string(const char* file = __builtin_FILE(),
+                                              int line = __builtin_LINE()) {
+  return platform::ErrorReport("Unable to cast variant to BitString", file, line);
 }
 
-inline std::string bit_index_out_of_bounds() {
-  return "index out of bounds";
+inline platform::ErrorReport bit_index_out_of_bounds(const char* file = __builtin_FILE(),
+                                                     int line = __builtin_LINE()) {
+  return platform::ErrorReport("index out of bounds", file, line);
 }
 
 // --- PDU encoding (requests) ---
 
 // A response PDU given to the request encoder; `pdu_text` is its debugging text.
 // The message has no closing bracket.
-inline std::string invalid_pdu_request(std::string_view pdu_text) {
-  return "Error, invalid pdu request received,[Expected: AARQ, ReadRequest; Received: " +
-         std::string(pdu_text);
+inline platform::ErrorReport invalid_pdu_request(std::string_view pdu_text,
+                                                 const char* file = __builtin_FILE(),
+                                                 int line = __builtin_LINE()) {
+  return platform::ErrorReport(
+      "Error, invalid pdu request received,[Expected: AARQ, ReadRequest; Received: " +
+          std::string(pdu_text),
+      file, line);
 }
 
-inline std::string too_many_read_variables(std::uint64_t count) {
-  return "Unable to read more than 255 variables [Found=" + platform::dec(count) + "]";
+inline platform::ErrorReport too_many_read_variables(std::uint64_t count,
+                                                     const char* file = __builtin_FILE(),
+                                                     int line = __builtin_LINE()) {
+  return platform::ErrorReport(
+      "Unable to read more than 255 variables [Found=" + platform::dec(count) + "]", file, line);
 }
 
-inline std::string too_many_get_attributes(std::uint64_t count) {
-  return "Unable to get more than 255 attributes [Found=" + platform::dec(count) + "]";
+inline platform::ErrorReport too_many_get_attributes(std::uint64_t count,
+                                                     const char* file = __builtin_FILE(),
+                                                     int line = __builtin_LINE()) {
+  return platform::ErrorReport(
+      "Unable to get more than 255 attributes [Found=" + platform::dec(count) + "]", file, line);
 }
 
-// The content of an AARQ does not fit in 255 bytes.
-inline std::string aarq_too_long() {
-  return "out of range integral type conversion attempted";
-}
-
-inline std::string unsupported_protocol_version(std::uint8_t version) {
-  return "Unsupported AARQ protocol version [Expected=0 or 1, Found=" + platform::dec(version) +
-         "]";
+inline platform::ErrorReport unsupported_protocol_version(std::uint8_t version,
+                                                          const char* file = __builtin_FILE(),
+                                                          int line = __builtin_LINE()) {
+  return platform::ErrorReport(
+      "Unsupported AARQ protocol version [Expected=0 or 1, Found=" + platform::dec(version) + "]",
+      file, line);
 }
 
 // --- AARQ parameters ---
 
-inline std::string invalid_conformance() {
-  return "Invalid conformance value";
+inline platform::ErrorReport invalid_conformance(const char* file = __builtin_FILE(),
+                                                 int line = __builtin_LINE()) {
+  return platform::ErrorReport("Invalid conformance value", file, line);
 }
 
 // Context around every failure of the low-level security fields.
-inline std::string error_creating_aarq_parameters() {
-  return "Error creating AARQ parameters";
+inline platform::ErrorReport error_creating_aarq_parameters(const char* file = __builtin_FILE(),
+                                                            int line = __builtin_LINE()) {
+  return platform::ErrorReport("Error creating AARQ parameters", file, line);
 }
 
 // `length` is the password's length in bytes plus 2 (never the password).
-inline std::string password_too_long(std::uint64_t length) {
-  return "Error setting password length, too long [Found=" + platform::dec(length) + " bytes]";
+inline platform::ErrorReport password_too_long(std::uint64_t length,
+                                               const char* file = __builtin_FILE(),
+                                               int line = __builtin_LINE()) {
+  return platform::ErrorReport(
+      "Error setting password length, too long [Found=" + platform::dec(length) + " bytes]", file,
+      line);
 }
 
-inline std::string high_level_authentication_unsupported() {
-  return "High level authentication is not supported";
+inline platform::ErrorReport high_level_authentication_unsupported(
+    const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  return platform::ErrorReport("High level authentication is not supported", file, line);
 }
 
 // --- response decoding ---
 
-inline std::string bad_llc_bytes() {
-  return "Bad LLC bytes received";
+inline platform::ErrorReport bad_llc_bytes(const char* file = __builtin_FILE(),
+                                           int line = __builtin_LINE()) {
+  return platform::ErrorReport("Bad LLC bytes received", file, line);
 }
 
 // The buffer held the LLC header and nothing after it.
-inline std::string missing_apdu() {
-  return "No APDU after the LLC header";
+inline platform::ErrorReport missing_apdu(const char* file = __builtin_FILE(),
+                                          int line = __builtin_LINE()) {
+  return platform::ErrorReport("No APDU after the LLC header", file, line);
 }
 
-inline std::string unexpected_command() {
-  return "Unexpected command received";
+inline platform::ErrorReport unexpected_command(const char* file = __builtin_FILE(),
+                                                int line = __builtin_LINE()) {
+  return platform::ErrorReport("Unexpected command received", file, line);
 }
 
-inline std::string invalid_pdu_length() {
-  return "Invalid pdu length";
+inline platform::ErrorReport invalid_pdu_length(const char* file = __builtin_FILE(),
+                                                int line = __builtin_LINE()) {
+  return platform::ErrorReport("Invalid pdu length", file, line);
 }
 
 // Context around every failure of the AARE decoder.
-inline std::string error_parsing_aare() {
-  return "Error parsing aare object";
+inline platform::ErrorReport error_parsing_aare(const char* file = __builtin_FILE(),
+                                                int line = __builtin_LINE()) {
+  return platform::ErrorReport("Error parsing aare object", file, line);
 }
 
 // Context around a failed GET body; the whole message of a failed READ body.
-inline std::string unsupported_data() {
-  return "Unsupported data received";
+inline platform::ErrorReport unsupported_data(const char* file = __builtin_FILE(),
+                                              int line = __builtin_LINE()) {
+  return platform::ErrorReport("Unsupported data received", file, line);
 }
 
 // A Get-Response-With-List.
-inline std::string unexpected_response() {
-  return "Unexpected response received";
+inline platform::ErrorReport unexpected_response(const char* file = __builtin_FILE(),
+                                                 int line = __builtin_LINE()) {
+  return platform::ErrorReport("Unexpected response received", file, line);
 }
 
-inline std::string unsupported_read_block_number() {
-  return "Unsupported read response: BlockNumber";
+inline platform::ErrorReport unsupported_read_block_number(const char* file = __builtin_FILE(),
+                                                           int line = __builtin_LINE()) {
+  return platform::ErrorReport("Unsupported read response: BlockNumber", file, line);
 }
 
 // `result_text` is the data-access result's text ("Hardware fault").
-inline std::string data_access_error(std::string_view result_text) {
-  return platform::fill("Data access error: {}", {result_text});
+inline platform::ErrorReport data_access_error(std::string_view result_text,
+                                               const char* file = __builtin_FILE(),
+                                               int line = __builtin_LINE()) {
+  return platform::ErrorReport(platform::fill("Data access error: {}", {result_text}), file, line);
 }
 
 // --- AARE decoding ---
 
 // `class_text` is the BER class text ("CONTEXT-SPECIFIC").
-inline std::string invalid_aare_class(std::string_view class_text) {
-  return platform::fill("Invalid BER object [Expected=Application, Found={}]", {class_text});
+inline platform::ErrorReport invalid_aare_class(std::string_view class_text,
+                                                const char* file = __builtin_FILE(),
+                                                int line = __builtin_LINE()) {
+  return platform::ErrorReport(
+      platform::fill("Invalid BER object [Expected=Application, Found={}]", {class_text}), file,
+      line);
 }
 
 // `tag_text` is the BER tag text ("Sequence", "Tag(14 / 0xe)").
-inline std::string invalid_aare_tag(std::string_view tag_text) {
-  return platform::fill("Invalid BER tag [Expected=1, Found={}]", {tag_text});
-}
-
-// A tag number, result or diagnostic that does not fit one byte.
-inline std::string aare_value_out_of_range() {
-  return "out of range integral type conversion attempted";
+inline platform::ErrorReport invalid_aare_tag(std::string_view tag_text,
+                                              const char* file = __builtin_FILE(),
+                                              int line = __builtin_LINE()) {
+  return platform::ErrorReport(platform::fill("Invalid BER tag [Expected=1, Found={}]", {tag_text}),
+                               file, line);
 }
 
 // A builder's mandatory field that was never set.
-inline std::string field_must_be_initialized(std::string_view field_name) {
-  return platform::fill("`{}` must be initialized", {field_name});
+inline platform::ErrorReport field_must_be_initialized(std::string_view field_name,
+                                                       const char* file = __builtin_FILE(),
+                                                       int line = __builtin_LINE()) {
+  return platform::ErrorReport(platform::fill("`{}` must be initialized", {field_name}), file,
+                               line);
 }
 
 // --- server addresses ---
 
-inline std::string invalid_formula() {
-  return "Invalid formula given";
+inline platform::ErrorReport invalid_formula(const char* file = __builtin_FILE(),
+                                             int line = __builtin_LINE()) {
+  return platform::ErrorReport("Invalid formula given", file, line);
 }
 
-inline std::string number_expected_after_plus() {
-  return "After '+' symbol, this expect a number";
-}
-
-// Ten times the length of the token after "SN" does not fit in 32 bits.
-inline std::string formula_token_too_long() {
-  return "out of range integral type conversion attempted";
+inline platform::ErrorReport number_expected_after_plus(const char* file = __builtin_FILE(),
+                                                        int line = __builtin_LINE()) {
+  return platform::ErrorReport("After '+' symbol, this expect a number", file, line);
 }
 
 // A token other than "SN" or "+" where an operator is expected; `token` is
 // shown escaped and shortened.
-inline std::string unexpected_formula_token(std::uint64_t index, std::string_view token) {
-  return platform::fill("Unexpected token in formula [Index={}, Token=\"{}\"]",
-                        {platform::dec(index), token});
+inline platform::ErrorReport unexpected_formula_token(std::uint64_t index, std::string_view token,
+                                                      const char* file = __builtin_FILE(),
+                                                      int line = __builtin_LINE()) {
+  return platform::ErrorReport(
+      platform::fill("Unexpected token in formula [Index={}, Token=\"{}\"]",
+                     {platform::dec(index), token}),
+      file, line);
 }
 
 }  // namespace dlms::errors

@@ -230,7 +230,7 @@ Status encode_get_with_list(Bytes& out, const GetRequestWithList& request) {
   writer.put_u8(request.invoke_id_and_priority);
   const std::size_t count = request.attribute_descriptor_list.size();
   if (count > kMaxListElements) {
-    return ErrorReport(errors::too_many_get_attributes(count));
+    return errors::too_many_get_attributes(count);
   }
   writer.put_u8(static_cast<std::uint8_t>(count));
   for (const CosemAttributeDescriptorWithSelection& item : request.attribute_descriptor_list) {
@@ -243,7 +243,7 @@ Status encode_get_with_list(Bytes& out, const GetRequestWithList& request) {
 Status encode_read_variables(Bytes& out, const std::vector<VariableAccess>& variables) {
   ByteWriter writer(out);
   if (variables.size() > kMaxListElements) {
-    return ErrorReport(errors::too_many_read_variables(variables.size()));
+    return errors::too_many_read_variables(variables.size());
   }
   writer.put_u8(static_cast<std::uint8_t>(variables.size()));
   for (const VariableAccess& variable : variables) {
@@ -264,7 +264,7 @@ Status encode_read_parameterized(Bytes& out, const ParameterizedAccess& access) 
 
 // A decoded response handed back for sending.
 ErrorReport refused_pdu(const CosemPdu& pdu) {
-  return ErrorReport(errors::invalid_pdu_request(debug_text(pdu)));
+  return errors::invalid_pdu_request(debug_text(pdu));
 }
 
 }  // namespace
@@ -285,10 +285,10 @@ void encode_attribute_descriptor(Bytes& out, const CosemAttributeDescriptor& des
 
 Status encode_aarq(Bytes& out, const AarqParameters& parameters) {
   if (parameters.protocol_version > 1) {
-    return ErrorReport(errors::unsupported_protocol_version(parameters.protocol_version));
+    return errors::unsupported_protocol_version(parameters.protocol_version);
   }
   const std::size_t length = aarq_content_size(parameters);
-  if (length >= kMaxAarqContent) return ErrorReport(errors::aarq_too_long());
+  if (length >= kMaxAarqContent) return errors::integral_out_of_range();
   ByteWriter writer(out);
   writer.put_u8(kAarqTag);
   // A meter reads a bare byte of 0x80 or more as the count of length bytes that

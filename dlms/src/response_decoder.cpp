@@ -51,23 +51,23 @@ platform::Bytes rest_copy(const ByteReader& reader) {
 // security send it.
 Result<std::size_t> aare_size(ByteView apdu) {
   ByteReader reader(apdu);
-  if (!reader.skip(1)) return ErrorReport(errors::invalid_pdu_length());
+  if (!reader.skip(1)) return errors::invalid_pdu_length();
   const auto first = reader.read_u8();
-  if (!first) return ErrorReport(errors::invalid_pdu_length());
+  if (!first) return errors::invalid_pdu_length();
   std::uint64_t content = *first;
   if (*first >= kBerLongFormFlag) {
     // The indefinite form gives no length to check, and more than four length
     // bytes announce more than any buffer holds.
     const std::uint8_t count = *first & static_cast<std::uint8_t>(~kBerLongFormFlag);
-    if (count == 0 || count > kBerMaxLengthBytes) return ErrorReport(errors::invalid_pdu_length());
+    if (count == 0 || count > kBerMaxLengthBytes) return errors::invalid_pdu_length();
     content = 0;
     for (std::uint8_t i = 0; i < count; ++i) {
       const auto byte = reader.read_u8();
-      if (!byte) return ErrorReport(errors::invalid_pdu_length());
+      if (!byte) return errors::invalid_pdu_length();
       content = (content << 8U) | *byte;
     }
   }
-  if (content > reader.remaining()) return ErrorReport(errors::invalid_pdu_length());
+  if (content > reader.remaining()) return errors::invalid_pdu_length();
   return reader.position() + static_cast<std::size_t>(content);
 }
 
@@ -109,7 +109,7 @@ Result<GetResponseBody> read_get_result(ByteReader& reader, bool has_raw_length,
       return GetResponseBody{result};
     }
   }
-  return ErrorReport(errors::unsupported_data());
+  return errors::unsupported_data();
 }
 
 Result<GetResponseBody> read_get_body(ByteReader& reader) {
@@ -125,9 +125,9 @@ Result<GetResponseBody> read_get_body(ByteReader& reader) {
       ASSIGN_OR_RETURN(const std::uint32_t block_number, reader.read_u32_be());
       return read_get_result(reader, true, block_number, last_block != 0);
     }
-    case GetResponseType::WithList: return ErrorReport(errors::unexpected_response());
+    case GetResponseType::WithList: return errors::unexpected_response();
   }
-  return ErrorReport(errors::unexpected_response());
+  return errors::unexpected_response();
 }
 
 Result<ReadResponseBody> read_read_body(ByteReader& reader) {
@@ -146,16 +146,15 @@ Result<ReadResponseBody> read_read_body(ByteReader& reader) {
     case DlmsSingleReadResponse::DataBlockResult:
       RETURN_IF_ERROR(reader.skip(kReadDataBlockHeader));
       return ReadResponseBody{ResponseData{rest_copy(reader)}};
-    case DlmsSingleReadResponse::BlockNumber:
-      return ErrorReport(errors::unsupported_read_block_number());
+    case DlmsSingleReadResponse::BlockNumber: return errors::unsupported_read_block_number();
   }
-  return ErrorReport(errors::unsupported_read_block_number());
+  return errors::unsupported_read_block_number();
 }
 
 using platform::Overloaded;
 
 Result<CosemPdu> data_access_failure(DlmsDataAccessResult result) {
-  return ErrorReport(errors::data_access_error(data_access_result_text(result)));
+  return errors::data_access_error(data_access_result_text(result));
 }
 
 // Turns a body's outcome into the PDU `Pdu` for data and `BlockPdu` for a data
@@ -205,10 +204,10 @@ Result<CosemPdu> decode_cosem_pdu(ByteBuffer& receive_buffer) {
   if (received.size() < kLlcResponse.size() ||
       !std::equal(kLlcResponse.begin(), kLlcResponse.end(), received.begin())) {
     receive_buffer.clear();
-    return ErrorReport(errors::bad_llc_bytes());
+    return errors::bad_llc_bytes();
   }
   receive_buffer.discard_front(kLlcResponse.size());
-  if (receive_buffer.empty()) return ErrorReport(errors::missing_apdu());
+  if (receive_buffer.empty()) return errors::missing_apdu();
 
   const std::uint8_t tag = receive_buffer.view().front();
   if (auto command = command_from_code(tag); !command) {
@@ -225,10 +224,10 @@ Result<CosemPdu> decode_cosem_pdu(ByteBuffer& receive_buffer) {
     case kReadResponseTag: {
       // The inner failure is not kept: the READ body reports one fixed sentence.
       auto body = decode_read_response(receive_buffer);
-      if (!body) return ErrorReport(errors::unsupported_data());
+      if (!body) return errors::unsupported_data();
       return read_response_pdu(std::move(*body));
     }
-    default: receive_buffer.clear(); return ErrorReport(errors::unexpected_command());
+    default: receive_buffer.clear(); return errors::unexpected_command();
   }
 }
 

@@ -29,16 +29,16 @@ platform::Result<BitString> bit_string_from_ber(const platform::BerElement& elem
   if (const auto* raw = std::get_if<platform::BerRaw>(&element.content)) {
     // The AARE's context-specific elements ([8] responder-acse-requirements,
     // [10] responding-authentication-value) arrive with raw content.
-    if (raw->bytes.size() < 2) return platform::ErrorReport(errors::bit_string_too_short());
+    if (raw->bytes.size() < 2) return errors::bit_string_too_short();
     return from_counted_bytes(raw->bytes[0], raw->bytes.subspan(1));
   }
-  return platform::ErrorReport(errors::not_a_bit_string());
+  return errors::not_a_bit_string();
 }
 
 platform::Result<bool> get_bit(const BitString& bits, std::uint64_t index) {
   const std::uint64_t byte_index = index / 8;
   if (index >= bits.num_bits || byte_index >= bits.data.size()) {
-    return platform::ErrorReport(errors::bit_index_out_of_bounds());
+    return errors::bit_index_out_of_bounds();
   }
   const auto mask = static_cast<std::uint8_t>(kFirstBitMask >> (index % 8));
   return (bits.data[byte_index] & mask) != 0;

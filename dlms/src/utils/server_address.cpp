@@ -104,10 +104,10 @@ platform::Result<std::uint32_t> evaluate_address_formula(std::string_view formul
   while (at) {
     const Token op = token_at(formula, *at);
     if (op.text == kSerialNumber) {
-      if (!op.next) return platform::ErrorReport(errors::invalid_formula());
+      if (!op.next) return errors::invalid_formula();
       const Token operand = token_at(formula, *op.next);
       if (operand.text == kModulo) {
-        if (!operand.next) return platform::ErrorReport(errors::invalid_formula());
+        if (!operand.next) return errors::invalid_formula();
         const Token modulus = token_at(formula, *operand.next);
         if (const auto divisor = parse_nonzero_number(modulus.text)) {
           value = serial_number % *divisor;
@@ -120,18 +120,18 @@ platform::Result<std::uint32_t> evaluate_address_formula(std::string_view formul
         continue;
       }
       const auto number = parse_nonzero_number(operand.text);
-      if (!number) return platform::ErrorReport(errors::invalid_formula());
+      if (!number) return errors::invalid_formula();
       // "SN N" stands for N plus ten times the token's length, serial number unused.
       if (operand.text.size() > kMax32 / 10) {
-        return platform::ErrorReport(errors::formula_token_too_long());
+        return errors::integral_out_of_range();
       }
       value = *number + static_cast<std::uint32_t>(10 * operand.text.size());
       at = operand.next;
     } else if (op.text == kPlus) {
-      if (!op.next) return platform::ErrorReport(errors::number_expected_after_plus());
+      if (!op.next) return errors::number_expected_after_plus();
       const Token operand = token_at(formula, *op.next);
       const auto number = parse_nonzero_number(operand.text);
-      if (!number) return platform::ErrorReport(errors::number_expected_after_plus());
+      if (!number) return errors::number_expected_after_plus();
       value += *number;
       at = operand.next;
     } else {

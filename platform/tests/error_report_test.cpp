@@ -66,5 +66,17 @@ TEST(Result, WithContextWrapsOnlyFailures) {
   EXPECT_EQ(wrapped.error().cause()->text(), "not a digit");
 }
 
+TEST(Result, WithContextTakesAReportMadeBeforehand) {
+  EXPECT_EQ(*with_context(parse_digit('7'), ErrorReport("context")), 7);
+  ErrorReport context("Unsupported data received");
+  const int line = __LINE__ - 1;
+  auto wrapped = with_context(parse_digit('z'), std::move(context));
+  ASSERT_FALSE(wrapped);
+  EXPECT_EQ(wrapped.error().text(), "Unsupported data received");
+  EXPECT_EQ(wrapped.error().line(), line);
+  ASSERT_NE(wrapped.error().cause(), nullptr);
+  EXPECT_EQ(wrapped.error().chain_text(), "Unsupported data received: not a digit");
+}
+
 }  // namespace
 }  // namespace platform

@@ -95,7 +95,7 @@ class Decoder {
 // and bytes were read) and a raw-data value whose joined chunks did not decode
 // (all chunks were read). Every other failure leaves the value's extent unknown:
 // going on would read its content bytes as the next tags.
-bool failure_is_contained(std::uint8_t tag) {
+bool is_failure_contained(std::uint8_t tag) {
   return tag == code_of(DlmsDataType::String) || tag == code_of(DlmsDataType::StringUTF8) ||
          tag == code_of(DlmsDataType::RawData);
 }
@@ -196,7 +196,7 @@ Result<DlmsValue> Decoder::array(std::size_t depth_left) {
       array.elements.push_back(std::move(element).value());
       continue;
     }
-    if (element.error().is_end_of_input() || !failure_is_contained(tag)) {
+    if (element.error().is_end_of_input() || !is_failure_contained(tag)) {
       return std::move(element).error();
     }
     array.elements.emplace_back(data::Unknown{std::string(errors::kUnableToCastData)});

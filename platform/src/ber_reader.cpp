@@ -102,7 +102,7 @@ Result<std::optional<std::size_t>> read_length(ByteReader& reader) {
   return std::optional<std::size_t>(static_cast<std::size_t>(length));
 }
 
-bool at_end_of_contents(const ByteReader& reader) {
+bool is_at_end_of_contents(const ByteReader& reader) {
   const ByteView rest = reader.rest();
   return rest.size() >= 2 && rest[0] == 0 && rest[1] == 0;
 }
@@ -115,7 +115,7 @@ Result<Tlv> read_tlv(ByteReader& reader, std::uint32_t depth_left);
 Result<ByteView> read_indefinite_content(ByteReader& reader, std::uint32_t depth_left) {
   if (depth_left == 0) return ErrorReport(ber_errors::nesting_too_deep());
   const ByteView start = reader.rest();
-  while (!at_end_of_contents(reader)) {
+  while (!is_at_end_of_contents(reader)) {
     if (reader.at_end()) return end_of_input(ber_errors::missing_end_of_contents());
     RETURN_IF_ERROR(read_tlv(reader, depth_left - 1));
   }
@@ -189,7 +189,7 @@ UniversalKind universal_kind(std::uint32_t tag) {
 
 // Types that X.690 also allows in constructed form (segmented strings); the
 // reader does not reassemble segments.
-bool may_be_segmented(UniversalKind kind) {
+bool is_segmentable(UniversalKind kind) {
   return kind == UniversalKind::BitString || kind == UniversalKind::OctetString ||
          kind == UniversalKind::CharacterString || kind == UniversalKind::Time;
 }
@@ -198,7 +198,7 @@ Status check_form(const Tlv& tlv, UniversalKind kind) {
   const bool wants_constructed = kind == UniversalKind::Sequence || kind == UniversalKind::Set;
   if (tlv.constructed == wants_constructed) return ok();
   if (wants_constructed) return ErrorReport(ber_errors::must_be_constructed(ber_tag_text(tlv.tag)));
-  if (may_be_segmented(kind)) {
+  if (is_segmentable(kind)) {
     return ErrorReport(ber_errors::constructed_not_supported(ber_tag_text(tlv.tag)));
   }
   return ErrorReport(ber_errors::must_be_primitive(ber_tag_text(tlv.tag)));

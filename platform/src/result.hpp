@@ -13,7 +13,7 @@
 #include <utility>
 #include <variant>
 
-#include "error_report.hpp"
+#include "platform/src/error_report.hpp"
 
 namespace platform {
 

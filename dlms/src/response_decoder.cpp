@@ -4,11 +4,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "dlms/src/aare_decoder.hpp"
 #include "dlms/src/axdr.hpp"
 #include "dlms/src/errors.hpp"
+#include "platform/src/ber_reader.hpp"
 #include "platform/src/overloaded.hpp"
 
 namespace dlms {
@@ -30,10 +32,9 @@ constexpr std::uint8_t kAareTag = 0x61;
 constexpr std::uint8_t kGetResponseTag = 0xC4;
 constexpr std::uint8_t kReadResponseTag = 0x0C;
 
-// BER length octets (X.690 8.1.3): below 0x80 the short form; 0x80 the indefinite
-// form; 0x81 to 0x84 a long form with that many (1 to 4) length bytes after it.
-constexpr std::uint8_t kBerLongFormFlag = 0x80;
-constexpr std::uint8_t kBerMaxLengthBytes = 4;
+// The most BER length bytes after the first length octet (81 to 84) that an AARE
+// may carry.
+constexpr std::size_t kBerMaxLengthBytes = 4;
 
 // Bytes that the Read-Response data-block-result carries before its data (the
 // last-block flag, the block number and the length, IEC 62056-53); read past.
@@ -48,27 +49,20 @@ platform::Bytes rest_copy(const ByteReader& reader) {
 // The number of bytes of the AARE at the front of `apdu` (tag, BER length and
 // content), when all of them are present. An AARE longer than 127 bytes carries
 // its length in the long form (61 81 LL, 61 82 LL LL), as meters with high-level
-// security send it.
+// security send it. Every failure of the length is "Invalid pdu length": length
+// octets or content cut short, the indefinite form (it gives no length to
+// check), and more than four length bytes (they announce more than any buffer
+// holds, even when their leading bytes are zero).
 Result<std::size_t> aare_size(ByteView apdu) {
   ByteReader reader(apdu);
   if (!reader.skip(1)) return errors::invalid_pdu_length();
-  const auto first = reader.read_u8();
-  if (!first) return errors::invalid_pdu_length();
-  std::uint64_t content = *first;
-  if (*first >= kBerLongFormFlag) {
-    // The indefinite form gives no length to check, and more than four length
-    // bytes announce more than any buffer holds.
-    const std::uint8_t count = *first & static_cast<std::uint8_t>(~kBerLongFormFlag);
-    if (count == 0 || count > kBerMaxLengthBytes) return errors::invalid_pdu_length();
-    content = 0;
-    for (std::uint8_t i = 0; i < count; ++i) {
-      const auto byte = reader.read_u8();
-      if (!byte) return errors::invalid_pdu_length();
-      content = (content << 8U) | *byte;
-    }
+  const std::size_t length_start = reader.position();
+  const Result<std::optional<std::size_t>> length = platform::read_ber_length(reader);
+  if (!length || !*length) return errors::invalid_pdu_length();
+  if (reader.position() - length_start > 1 + kBerMaxLengthBytes) {
+    return errors::invalid_pdu_length();
   }
-  if (content > reader.remaining()) return errors::invalid_pdu_length();
-  return reader.position() + static_cast<std::size_t>(content);
+  return reader.position() + **length;
 }
 
 // AARE steps: the AARE alone goes to the AARE decoder; bytes after it are dropped.

@@ -73,10 +73,9 @@ Status read_identifier(ByteReader& reader, Tlv& tlv) {
   return ok();
 }
 
-// Reads the length octets. Returns the content length, or nothing for the
-// indefinite form. A definite length is checked against the bytes remaining here,
-// before anything is sliced.
-Result<std::optional<std::size_t>> read_length(ByteReader& reader) {
+}  // namespace
+
+Result<std::optional<std::size_t>> read_ber_length(ByteReader& reader) {
   ASSIGN_OR_RETURN(const std::uint8_t first, next_length_octet(reader));
   if ((first & kLongLengthBit) == 0) {
     if (first > reader.remaining()) {
@@ -101,6 +100,8 @@ Result<std::optional<std::size_t>> read_length(ByteReader& reader) {
   }
   return std::optional<std::size_t>(static_cast<std::size_t>(length));
 }
+
+namespace {
 
 bool is_at_end_of_contents(const ByteReader& reader) {
   const ByteView rest = reader.rest();
@@ -127,7 +128,7 @@ Result<ByteView> read_indefinite_content(ByteReader& reader, std::uint32_t depth
 Result<Tlv> read_tlv(ByteReader& reader, std::uint32_t depth_left) {
   Tlv tlv;
   RETURN_IF_ERROR(read_identifier(reader, tlv));
-  ASSIGN_OR_RETURN(const std::optional<std::size_t> length, read_length(reader));
+  ASSIGN_OR_RETURN(const std::optional<std::size_t> length, read_ber_length(reader));
   if (length) {
     ASSIGN_OR_RETURN(tlv.content, reader.read_bytes(*length));
     return tlv;

@@ -20,7 +20,9 @@
 // remaining, and nothing is allocated in proportion to an announced length.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -174,6 +176,16 @@ struct ObjectIdentifier {
 // primitive form, a segmented OCTET STRING, which is not supported, ...).
 [[nodiscard]] Result<BerRead> read_ber_element(ByteView bytes,
                                                std::uint32_t depth_left = kBerMaxNesting);
+
+// Reads the length octets at the front of `reader` (X.690 8.1.3) and returns the
+// content length, or nothing for the indefinite form; the reader then stands at
+// the first content octet. A definite length is checked against the bytes that
+// remain after the length octets. Fails with an end-of-input report when the
+// length octets run out ("Incomplete BER length") or the content would
+// ("Incomplete BER content [Length={}, Remaining={}]"), and with a plain failure
+// for the reserved octet 0xFF ("Invalid BER length octet 0xff") or a length that
+// does not fit in 64 bits ("BER length too large [Octets={}]").
+[[nodiscard]] Result<std::optional<std::size_t>> read_ber_length(ByteReader& reader);
 
 // Reads elements one after another until `bytes` is used up (none for empty
 // input), each with `depth_left` levels of nesting. Fails with the first failure

@@ -15,7 +15,6 @@ namespace {
 
 using platform::Bytes;
 using platform::ByteWriter;
-using platform::ErrorReport;
 using platform::Result;
 
 // 2.16.756.5.8.1.X: the DLMS application context names (IEC 62056-5-3), without

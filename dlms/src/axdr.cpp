@@ -253,7 +253,7 @@ class Encoder {
   explicit Encoder(Bytes& out) : out_(&out), writer_(out) {}
 
   Status value(const DlmsValue& value) {
-    return std::visit([this](const auto& kind) { return write(kind); }, value.variant);
+    return std::visit([this](const auto& kind) { return this->write(kind); }, value.variant);
   }
 
  private:
@@ -284,11 +284,11 @@ class Encoder {
   Status write(const data::Array& v);
   Status write(const data::CompactArray& v);
   Status write(const data::Structure& v);
-  Status write(const data::BinaryCodedDesimal& v);
+  static Status write(const data::BinaryCodedDesimal& v);
   Status write(const data::Enum& v);
-  Status write(const data::ByRef& v);
+  static Status write(const data::ByRef& v);
   Status write(const data::RawData& v);
-  Status write(const data::Unknown& v);
+  static Status write(const data::Unknown& v);
 
   Bytes* out_;
   ByteWriter writer_;

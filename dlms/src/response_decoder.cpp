@@ -20,7 +20,6 @@ namespace {
 using platform::ByteBuffer;
 using platform::ByteReader;
 using platform::ByteView;
-using platform::ErrorReport;
 using platform::Result;
 
 // LLC header of a response: destination LSAP E6, source LSAP E7 (response),

@@ -2,7 +2,8 @@
 // when its low four bits are zero, the rest of the input is decoded as it stands;
 // otherwise the LLC header E6 E7 00 is put in front of the rest, so that most
 // inputs reach the APDU decoders. Traps when the receive buffer is not left
-// empty, or when the data of a decoded response are not the tail of the input.
+// empty, when the data of a decoded response are not the tail of the input, or
+// when a data block's raw data are not a run of the input.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,12 @@ void check_is_tail(const platform::Bytes& data, const std::vector<std::uint8_t>&
       std::equal(data.begin(), data.end(), input.end() - static_cast<std::ptrdiff_t>(data.size())));
 }
 
+// A data block's raw data is exactly its announced length: a run of the input,
+// which bytes of the input may follow.
+void check_is_run(const platform::Bytes& data, const std::vector<std::uint8_t>& input) {
+  check(std::search(input.begin(), input.end(), data.begin(), data.end()) != input.end());
+}
+
 }  // namespace
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name libFuzzer calls
@@ -48,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* get = std::get_if<dlms::GetResponsePdu>(&pdu)) {
     check_is_tail(get->response.data, input);
   } else if (const auto* block = std::get_if<dlms::GetResponseWithDataBlockPdu>(&pdu)) {
-    check_is_tail(block->block.raw_data, input);
+    check_is_run(block->block.raw_data, input);
   } else if (const auto* read = std::get_if<dlms::ReadResponsePdu>(&pdu)) {
     check_is_tail(read->response.data, input);
   } else {

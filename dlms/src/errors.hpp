@@ -15,6 +15,18 @@
 
 namespace dlms::errors {
 
+// --- shared by several parts ---
+
+// The wording of a failed narrowing conversion, for every number too large for
+// its place: an A-XDR length, count or bit-string size above the encoder's 255,
+// AARQ content of 256 bytes or more, an AARE tag number, result or diagnostic
+// above 255, and ten times the length of the token after "SN" in an address
+// formula beyond 32 bits.
+inline platform::ErrorReport integral_out_of_range(const char* file = __builtin_FILE(),
+                                                   int line = __builtin_LINE()) {
+  return platform::ErrorReport("out of range integral type conversion attempted", file, line);
+}
+
 // --- enumerations: code-to-member conversions ---
 
 inline platform::ErrorReport unknown_data_type_code(std::uint8_t code,
@@ -68,16 +80,6 @@ inline platform::ErrorReport unexpected_aare_context_type(const char* file = __b
 }
 
 // --- A-XDR data values ---
-
-// The wording of a failed narrowing conversion, for every number too large for
-// its place: an A-XDR length, count or bit-string size above the encoder's 255,
-// AARQ content of 256 bytes or more, an AARE tag number, result or diagnostic
-// above 255, and ten times the length of the token after "SN" in an address
-// formula beyond 32 bits.
-inline platform::ErrorReport integral_out_of_range(const char* file = __builtin_FILE(),
-                                                   int line = __builtin_LINE()) {
-  return platform::ErrorReport("out of range integral type conversion attempted", file, line);
-}
 
 inline platform::ErrorReport bcd_not_implemented(const char* file = __builtin_FILE(),
                                                  int line = __builtin_LINE()) {

@@ -95,7 +95,7 @@ struct AddressField {
 // The reading rule of decode_address over plain bytes, for the stream
 // decoder's hot path: no reader, no error value unless the caller makes one.
 [[nodiscard]] inline AddressField read_address_field(platform::ByteView bytes) {
-  constexpr std::size_t kLongest = 4;
+  constexpr std::size_t kLongest = address_wire_size(AddressForm::FourBytes);
   // The client's own address is nearly always one byte: settle it at once.
   if (!bytes.empty() && (bytes[0] & 0x01U) != 0) {
     return {HdlcAddress(AddressForm::OneByte, bytes[0] >> 1U), 1};

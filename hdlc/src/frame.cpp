@@ -7,6 +7,9 @@
 
 namespace hdlc {
 
+using frame_layout::kCheckSequenceSize;
+using frame_layout::kControlSize;
+using frame_layout::kFormatSize;
 using platform::ByteView;
 using platform::ErrorReport;
 using platform::Result;
@@ -26,10 +29,6 @@ constexpr std::uint8_t kUnnumberedInformationBase = 0x03;
 
 constexpr std::uint8_t kPollFinalBit = 0x10;
 constexpr std::uint8_t kSupervisoryMask = 0x0F;
-
-// Bytes around the addresses: format (2) and control (1); FCS (2); HCS (2).
-constexpr std::size_t kFormatAndControl = 3;
-constexpr std::size_t kCheckSequenceSize = 2;
 
 using platform::Overloaded;
 
@@ -141,8 +140,8 @@ platform::Bytes* find_pdu(HdlcFramePayload& payload) {
 }
 
 std::size_t frame_length(const HdlcFrame& frame) {
-  std::size_t length = kFormatAndControl + frame.dst_address.wire_size() +
-                       frame.src_address.wire_size() + kCheckSequenceSize;
+  std::size_t length = kFormatSize + frame.dst_address.wire_size() + frame.src_address.wire_size() +
+                       kControlSize + kCheckSequenceSize;
   if (const platform::Bytes* pdu = find_pdu(frame.payload)) {
     length += kCheckSequenceSize + pdu->size();
   }
@@ -185,7 +184,7 @@ std::uint8_t control_byte(const HdlcFramePayload& payload) {
 }
 
 std::optional<ControlFrameTypes> read_control_byte(std::uint8_t control) {
-  if ((control & 0x01U) == 0) return ControlFrameTypes::Information;
+  if (is_information_control(control)) return ControlFrameTypes::Information;
   switch (control & kSupervisoryMask) {
     case kReceiveReadyBase: return ControlFrameTypes::ReceiveReady;
     case kReceiveNotReadyBase: return ControlFrameTypes::ReceiveNotReady;

@@ -54,11 +54,30 @@ inline constexpr std::size_t kControlFrameTypeCount = 10;
 inline constexpr std::uint8_t kFlag = 0x7E;
 // Bits 15 to 12 of the format field: frame format type 3.
 inline constexpr std::uint16_t kFormatType3 = 0xA000;
+inline constexpr std::uint16_t kFormatTypeMask = 0xF000;
 inline constexpr std::uint16_t kSegmentedBit = 0x0800;
 inline constexpr std::uint16_t kFrameLengthMask = 0x07FF;
 inline constexpr std::size_t kMaxFrameLength = 2047;
 // Sequence numbers N(S) and N(R) are 3-bit fields.
 inline constexpr std::uint8_t kMaxSequence = 7;
+
+// The sizes of the fixed parts of a frame on the wire, in the layout above;
+// the addresses take address_wire_size of their form.
+namespace frame_layout {
+inline constexpr std::size_t kFlagSize = 1;
+inline constexpr std::size_t kFormatSize = 2;
+inline constexpr std::size_t kControlSize = 1;
+// Each of HCS and FCS.
+inline constexpr std::size_t kCheckSequenceSize = 2;
+inline constexpr std::size_t kLongestAddressSize = address_wire_size(AddressForm::FourBytes);
+}  // namespace frame_layout
+
+// Whether a received control byte names an Information frame: bit 0 clear, the
+// first of the reading rules of read_control_byte. Inline for the stream
+// decoder, which tells its usual kind by this alone.
+[[nodiscard]] constexpr bool is_information_control(std::uint8_t control) {
+  return (control & 0x01U) == 0;
+}
 
 // The ten kinds, one record each. `poll_final` is the P/F bit (bit 4 of the
 // control byte); `recv_seq` is N(R), `send_seq` N(S), both 0 to 7; `pdu` the

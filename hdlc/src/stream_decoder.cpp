@@ -12,6 +12,11 @@
 
 namespace hdlc {
 
+using frame_layout::kCheckSequenceSize;
+using frame_layout::kControlSize;
+using frame_layout::kFlagSize;
+using frame_layout::kFormatSize;
+using frame_layout::kLongestAddressSize;
 using platform::ByteView;
 using platform::ErrorReport;
 using platform::Result;
@@ -19,18 +24,23 @@ using platform::Status;
 
 namespace {
 
-// The smallest frame with its flags: format (2), two one-byte addresses,
-// control, FCS (2).
-constexpr std::size_t kSmallestFrame = 9;
+// The smallest frame with its flags: format, two one-byte addresses, control,
+// FCS.
+constexpr std::size_t kSmallestFrame = kFlagSize + kFormatSize +
+                                       2 * address_wire_size(AddressForm::OneByte) + kControlSize +
+                                       kCheckSequenceSize + kFlagSize;
+static_assert(kSmallestFrame == 9);
 // An incomplete frame's header is checked once this many bytes are buffered:
-// the flag, the longest header (format 2, addresses 4 + 4, control 1) and an HCS.
-constexpr std::size_t kHeaderCheckSpan = 14;
-constexpr std::size_t kFormatSize = 2;
-constexpr std::size_t kCheckSequenceSize = 2;
-constexpr std::uint8_t kFormatTypeMask = 0xF0;
-constexpr std::uint8_t kFormatTypeByte = 0xA0;
-constexpr std::uint8_t kSegmentedByteBit = 0x08;
-constexpr std::uint8_t kNotInformationBit = 0x01;
+// the flag, the longest header (format, two four-byte addresses, control) and
+// an HCS.
+constexpr std::size_t kHeaderCheckSpan =
+    kFlagSize + kFormatSize + 2 * kLongestAddressSize + kControlSize + kCheckSequenceSize;
+static_assert(kHeaderCheckSpan == 14);
+// The first format byte: the frame format type in its high four bits, then the
+// segmentation bit.
+constexpr auto kFormatTypeByteMask = static_cast<std::uint8_t>(kFormatTypeMask >> 8U);
+constexpr auto kFormatType3Byte = static_cast<std::uint8_t>(kFormatType3 >> 8U);
+constexpr auto kSegmentedByteBit = static_cast<std::uint8_t>(kSegmentedBit >> 8U);
 
 using Decoded = Result<std::optional<HdlcFrame>>;
 
@@ -52,7 +62,7 @@ std::optional<std::size_t> find_frame_start(ByteView bytes) {
       if (flag == nullptr) return std::nullopt;
       index = static_cast<std::size_t>(static_cast<const std::uint8_t*>(flag) - data);
     }
-    if ((data[index + 1] & kFormatTypeMask) == kFormatTypeByte) return index;
+    if ((data[index + 1] & kFormatTypeByteMask) == kFormatType3Byte) return index;
     ++index;
   }
   return std::nullopt;
@@ -106,7 +116,7 @@ Status check_header(ByteView buffered) {
   if (dst.fault != AddressFieldFault::None) return destination_address_error(dst.fault);
   const AddressField src = read_address_field(bytes.subspan(kFormatSize + dst.size));
   if (src.fault != AddressFieldFault::None) return source_address_error(src.fault);
-  const std::size_t header_size = kFormatSize + dst.size + src.size + 1;
+  const std::size_t header_size = kFormatSize + dst.size + src.size + kControlSize;
   const std::uint8_t control = bytes[header_size - 1];
   const std::optional<ControlFrameTypes> type = read_control_byte(control);
   if (!type) return ErrorReport(errors::unknown_control_byte());
@@ -152,7 +162,7 @@ std::optional<ErrorReport> read_frame(ByteView body, HdlcFrame& frame) {
                                ? read_address_field(body.subspan(kFormatSize + dst.size))
                                : AddressField{};
   const std::size_t control_offset = kFormatSize + dst.size + src.size;
-  const std::size_t header_size = control_offset + 1;
+  const std::size_t header_size = control_offset + kControlSize;
   const bool header_read = dst.fault == AddressFieldFault::None &&
                            src.fault == AddressFieldFault::None && header_size <= fcs_offset;
 
@@ -180,7 +190,7 @@ std::optional<ErrorReport> read_frame(ByteView body, HdlcFrame& frame) {
   // Bit 0 clear is an Information frame, the stream's usual kind: no need to
   // ask read_control_byte.
   ControlFrameTypes kind = ControlFrameTypes::Information;
-  if ((control & kNotInformationBit) != 0) {
+  if (!is_information_control(control)) {
     const std::optional<ControlFrameTypes> type = read_control_byte(control);
     if (!type) return ErrorReport(errors::unknown_control_byte());
     kind = *type;

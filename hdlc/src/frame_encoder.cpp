@@ -14,12 +14,8 @@ using platform::Result;
 
 namespace {
 
-constexpr std::size_t kFlagsSize = 2;
-
-void put_u16_le(platform::ByteWriter& writer, std::uint16_t value) {
-  writer.put_u8(static_cast<std::uint8_t>(value));
-  writer.put_u8(static_cast<std::uint8_t>(value >> 8U));
-}
+// The opening and the closing flag.
+constexpr std::size_t kFlagsSize = 2 * frame_layout::kFlagSize;
 
 }  // namespace
 
@@ -38,8 +34,7 @@ platform::Status encode_frame(const HdlcFrame& frame, platform::ByteBuffer& send
   writer.put_u8(kFlag);
   const auto format =
       static_cast<std::uint16_t>(kFormatType3 | (frame.segmented ? kSegmentedBit : 0U) | length);
-  writer.put_u8(static_cast<std::uint8_t>(format >> 8U));
-  writer.put_u8(static_cast<std::uint8_t>(format));
+  writer.put_u16_be(format);
   encode_address(frame.dst_address, writer);
   encode_address(frame.src_address, writer);
   writer.put_u8(control_byte(frame.payload));
@@ -48,15 +43,16 @@ platform::Status encode_frame(const HdlcFrame& frame, platform::ByteBuffer& send
   // header (format through control) is the HCS, which is then in place before
   // the pass goes on over it and the information towards the FCS. Check
   // sequences go on the wire low byte first.
+  const std::size_t header_start = start + frame_layout::kFlagSize;
   const std::size_t header_end = writer.size();
   std::uint16_t state =
-      update_crc16(kCrc16Initial, ByteView(out).subspan(start + 1, header_end - start - 1));
+      update_crc16(kCrc16Initial, ByteView(out).subspan(header_start, header_end - header_start));
   if (const platform::Bytes* pdu = find_pdu(frame.payload)) {
-    put_u16_le(writer, finish_crc16(state));
+    writer.put_u16_le(finish_crc16(state));
     writer.put_bytes(*pdu);
     state = update_crc16(state, ByteView(out).subspan(header_end));
   }
-  put_u16_le(writer, finish_crc16(state));
+  writer.put_u16_le(finish_crc16(state));
   writer.put_u8(kFlag);
   return platform::ok();
 }

@@ -1,7 +1,5 @@
 #include "bytes.hpp"
 
-#include <cassert>
-
 #include "format.hpp"
 
 namespace platform {
@@ -100,45 +98,6 @@ Status ByteReader::skip(std::size_t count) {
   RETURN_IF_ERROR(require(count));
   position_ += count;
   return ok();
-}
-
-void ByteWriter::put_u16_be(std::uint16_t value) {
-  out_->push_back(static_cast<std::uint8_t>(value >> 8U));
-  out_->push_back(static_cast<std::uint8_t>(value));
-}
-
-void ByteWriter::put_u32_be(std::uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out_->push_back(static_cast<std::uint8_t>(value >> static_cast<unsigned>(shift)));
-  }
-}
-
-void ByteWriter::put_u64_be(std::uint64_t value) {
-  for (int shift = 56; shift >= 0; shift -= 8) {
-    out_->push_back(static_cast<std::uint8_t>(value >> static_cast<unsigned>(shift)));
-  }
-}
-
-void ByteWriter::put_u16_le(std::uint16_t value) {
-  out_->push_back(static_cast<std::uint8_t>(value));
-  out_->push_back(static_cast<std::uint8_t>(value >> 8U));
-}
-
-void ByteWriter::patch_u8(std::size_t offset, std::uint8_t value) {
-  assert(offset < out_->size());
-  (*out_)[offset] = value;
-}
-
-void ByteWriter::patch_u16_le(std::size_t offset, std::uint16_t value) {
-  assert(offset + 2 <= out_->size());
-  (*out_)[offset] = static_cast<std::uint8_t>(value);
-  (*out_)[offset + 1] = static_cast<std::uint8_t>(value >> 8U);
-}
-
-void ByteWriter::patch_u16_be(std::size_t offset, std::uint16_t value) {
-  assert(offset + 2 <= out_->size());
-  (*out_)[offset] = static_cast<std::uint8_t>(value >> 8U);
-  (*out_)[offset + 1] = static_cast<std::uint8_t>(value);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 // ByteWriter: appends to a byte vector; byte order is always in the name.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -95,17 +96,33 @@ class ByteWriter {
 
   [[nodiscard]] std::size_t size() const { return out_->size(); }
 
+  // The primitives are inline: the frame encoder writes a frame's fields
+  // through them on its hot path.
   void put_u8(std::uint8_t value) { out_->push_back(value); }
-  void put_u16_be(std::uint16_t value);
-  void put_u32_be(std::uint32_t value);
-  void put_u64_be(std::uint64_t value);
-  void put_u16_le(std::uint16_t value);
+  void put_u16_be(std::uint16_t value) {
+    put_u8(static_cast<std::uint8_t>(value >> 8U));
+    put_u8(static_cast<std::uint8_t>(value));
+  }
+  void put_u32_be(std::uint32_t value) {
+    put_u16_be(static_cast<std::uint16_t>(value >> 16U));
+    put_u16_be(static_cast<std::uint16_t>(value));
+  }
+  void put_u64_be(std::uint64_t value) {
+    put_u32_be(static_cast<std::uint32_t>(value >> 32U));
+    put_u32_be(static_cast<std::uint32_t>(value));
+  }
+  // Low byte first, as the HDLC check sequences go on the wire.
+  void put_u16_le(std::uint16_t value) {
+    put_u8(static_cast<std::uint8_t>(value));
+    put_u8(static_cast<std::uint8_t>(value >> 8U));
+  }
   void put_bytes(ByteView bytes) { out_->insert(out_->end(), bytes.begin(), bytes.end()); }
-  // Overwrites bytes already written (lengths and check sequences known only
-  // after what they cover); the offsets must lie inside what was written.
-  void patch_u8(std::size_t offset, std::uint8_t value);
-  void patch_u16_le(std::size_t offset, std::uint16_t value);
-  void patch_u16_be(std::size_t offset, std::uint16_t value);
+  // Overwrites a byte already written (a length known only after what it
+  // covers); the offset must lie inside what was written.
+  void patch_u8(std::size_t offset, std::uint8_t value) {
+    assert(offset < out_->size());
+    (*out_)[offset] = value;
+  }
 
  private:
   Bytes* out_;

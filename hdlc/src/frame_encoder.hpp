@@ -17,7 +17,8 @@ namespace hdlc {
 // Appends the bytes of `frame` on the wire to `send_buffer`: both flags,
 // format, addresses, control byte, HCS and information for the kinds with an
 // information field, FCS. The frame is written in one pass into room reserved
-// for all of it, the HCS patched into its place once the header is written.
+// for all of it; one CRC pass yields both check sequences, each written in
+// place as soon as the bytes it covers are (the HCS right after the header).
 // Fails with "Packet too large [Max=2047, Found={length}]" when the frame
 // length (frame_length) is above 2047; nothing is appended then. A frame of
 // length 2047 takes 2049 bytes.

@@ -1,7 +1,5 @@
 #include "hdlc/src/frame.hpp"
 
-#include <cassert>
-
 #include "hdlc/src/errors.hpp"
 #include "platform/src/overloaded.hpp"
 
@@ -245,31 +243,6 @@ void set_payload(HdlcFramePayload& payload, ControlFrameTypes type, std::uint8_t
       with_copy(payload.emplace<UnnumberedInformation>());
       return;
   }
-}
-
-HdlcFramePayload make_payload(ControlFrameTypes type, std::uint8_t control) {
-  HdlcFramePayload payload;
-  set_payload(payload, type, control, {});
-  return payload;
-}
-
-Information make_information_payload(std::uint8_t control, ByteView information) {
-  return Information{.pdu = platform::Bytes(information.begin(), information.end()),
-                     .poll_final = poll_final_of(control),
-                     .recv_seq = recv_seq_of(control),
-                     .send_seq = send_seq_of(control)};
-}
-
-HdlcFramePayload make_unnumbered_payload(std::uint8_t control, ByteView information) {
-  ControlFrameTypes type = ControlFrameTypes::UnnumberedAckWithInformation;
-  switch (static_cast<std::uint8_t>(control & ~kPollFinalBit)) {
-    case kFrameRejectedBase: type = ControlFrameTypes::FrameRejected; break;
-    case kUnnumberedInformationBase: type = ControlFrameTypes::UnnumberedInformation; break;
-    default: assert((control & ~kPollFinalBit) == kUnnumberedAckBase); break;
-  }
-  HdlcFramePayload payload;
-  set_payload(payload, type, control, information);
-  return payload;
 }
 
 }  // namespace hdlc

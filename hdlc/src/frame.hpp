@@ -214,22 +214,4 @@ struct HdlcFrame {
 void set_payload(HdlcFramePayload& payload, ControlFrameTypes type, std::uint8_t control,
                  platform::ByteView information);
 
-// The fields of a frame of `type` read from its control byte: P/F, and N(R)
-// and N(S) where the kind has them. A kind with an information field gets an
-// empty pdu.
-[[nodiscard]] HdlcFramePayload make_payload(ControlFrameTypes type, std::uint8_t control);
-
-// The fields of an Information frame from its control byte (P/F, N(R), N(S))
-// and a copy of its information bytes.
-[[nodiscard]] Information make_information_payload(std::uint8_t control,
-                                                   platform::ByteView information);
-
-// The fields of an UnnumberedAckWithInformation (control 0x63 family),
-// FrameRejected (0x87) or UnnumberedInformation (0x03) frame: P/F from the
-// control byte and a copy of the information bytes. `control` must name one of
-// these three (read_control_byte gives UnnumberedAck, FrameRejected or
-// UnnumberedInformation for it).
-[[nodiscard]] HdlcFramePayload make_unnumbered_payload(std::uint8_t control,
-                                                       platform::ByteView information);
-
 }  // namespace hdlc

@@ -62,7 +62,8 @@ TEST(ReadControlByte, EveryByteThatNamesAKindIsWrittenBackUnchanged) {
       ++unknown;
       continue;
     }
-    const HdlcFramePayload payload = make_payload(*type, control);
+    HdlcFramePayload payload;
+    set_payload(payload, *type, control, {});
     EXPECT_EQ(static_cast<ControlFrameTypes>(payload.index()), *type) << byte;
     EXPECT_EQ(control_byte(payload), control) << byte;
   }
@@ -71,27 +72,58 @@ TEST(ReadControlByte, EveryByteThatNamesAKindIsWrittenBackUnchanged) {
   EXPECT_EQ(unknown, 84);
 }
 
-TEST(MakePayload, TakesPollFinalAndSequenceNumbersFromTheControlByte) {
-  EXPECT_EQ(make_payload(ControlFrameTypes::ReceiveReady, 0x91),
-            HdlcFramePayload(ReceiveReady{.poll_final = true, .recv_seq = 4}));
-  EXPECT_EQ(make_payload(ControlFrameTypes::UnnumberedAck, 0x73),
-            HdlcFramePayload(UnnumberedAck{.poll_final = true}));
-  EXPECT_EQ(make_payload(ControlFrameTypes::DisconnectedMode, 0x0F),
-            HdlcFramePayload(DisconnectedMode{.poll_final = false}));
+struct SetPayloadCase {
+  const char* name = "";
+  ControlFrameTypes type = ControlFrameTypes::Information;
+  std::uint8_t control = 0;
+  Bytes information;
+  HdlcFramePayload expected;
+};
 
+TEST(SetPayload, TakesPollFinalAndSequenceNumbersFromTheControlByte) {
   const Bytes information = {0xE6, 0xE7, 0x00};
-  EXPECT_EQ(make_information_payload(0x10, information),
-            (Information{.pdu = information, .poll_final = true, .recv_seq = 0, .send_seq = 0}));
-  EXPECT_EQ(make_information_payload(0xFE, {}),
-            (Information{.pdu = {}, .poll_final = true, .recv_seq = 7, .send_seq = 7}));
-  EXPECT_EQ(make_information_payload(0x96, {}),
-            (Information{.pdu = {}, .poll_final = true, .recv_seq = 4, .send_seq = 3}));
-  EXPECT_EQ(make_unnumbered_payload(0x73, information),
-            HdlcFramePayload(UnnumberedAckWithInformation{.pdu = information, .poll_final = true}));
-  EXPECT_EQ(make_unnumbered_payload(0x87, information),
-            HdlcFramePayload(FrameRejected{.pdu = information, .poll_final = false}));
-  EXPECT_EQ(make_unnumbered_payload(0x13, {}),
-            HdlcFramePayload(UnnumberedInformation{.pdu = {}, .poll_final = true}));
+  const SetPayloadCase cases[] = {
+      {"RR N(R) 4", ControlFrameTypes::ReceiveReady, 0x91, information,
+       ReceiveReady{.poll_final = true, .recv_seq = 4}},
+      {"UA P/F set", ControlFrameTypes::UnnumberedAck, 0x73, {}, UnnumberedAck{.poll_final = true}},
+      {"DM P/F clear",
+       ControlFrameTypes::DisconnectedMode,
+       0x0F,
+       {},
+       DisconnectedMode{.poll_final = false}},
+      {"I 0 0", ControlFrameTypes::Information, 0x10, information,
+       Information{.pdu = information, .poll_final = true, .recv_seq = 0, .send_seq = 0}},
+      {"I 7 7",
+       ControlFrameTypes::Information,
+       0xFE,
+       {},
+       Information{.pdu = {}, .poll_final = true, .recv_seq = 7, .send_seq = 7}},
+      {"I 4 3",
+       ControlFrameTypes::Information,
+       0x96,
+       {},
+       Information{.pdu = {}, .poll_final = true, .recv_seq = 4, .send_seq = 3}},
+      {"UA with information", ControlFrameTypes::UnnumberedAckWithInformation, 0x73, information,
+       UnnumberedAckWithInformation{.pdu = information, .poll_final = true}},
+      {"FRMR", ControlFrameTypes::FrameRejected, 0x87, information,
+       FrameRejected{.pdu = information, .poll_final = false}},
+      {"UI empty",
+       ControlFrameTypes::UnnumberedInformation,
+       0x13,
+       {},
+       UnnumberedInformation{.pdu = {}, .poll_final = true}},
+  };
+  for (const SetPayloadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    HdlcFramePayload fresh;
+    set_payload(fresh, c.type, c.control, c.information);
+    EXPECT_EQ(fresh, c.expected);
+    // A payload that held another frame's fields keeps none of them.
+    HdlcFramePayload used = Information{
+        .pdu = {0x01, 0x02, 0x03, 0x04}, .poll_final = true, .recv_seq = 2, .send_seq = 5};
+    set_payload(used, c.type, c.control, c.information);
+    EXPECT_EQ(used, c.expected);
+  }
 }
 
 struct FieldsCase {

@@ -77,15 +77,15 @@ std::uint16_t read_check_bytes(ByteView bytes, std::size_t offset) {
 // complemented CRC `crc`, which goes on the wire low byte first. Tested before
 // any Status is made: on the success path the decoder builds no result object
 // per check.
-bool crc_matches(std::uint16_t received, std::uint16_t crc) {
+bool is_crc_match(std::uint16_t received, std::uint16_t crc) {
   return received == static_cast<std::uint16_t>((crc << 8U) | (crc >> 8U));
 }
 
-bool crc_matches(std::uint16_t received, ByteView covered) {
-  return crc_matches(received, compute_crc16(covered));
+bool is_crc_match(std::uint16_t received, ByteView covered) {
+  return is_crc_match(received, compute_crc16(covered));
 }
 
-// The mismatch error of check_crc; only called once crc_matches has failed.
+// The mismatch error of check_crc; only called once is_crc_match has failed.
 ErrorReport crc_mismatch(std::uint16_t received, ByteView covered, CheckSequence which) {
   Status status = check_crc(received, covered, which);
   assert(!status);
@@ -125,7 +125,7 @@ Status check_header(ByteView buffered) {
     case ControlFrameTypes::FrameRejected:
     case ControlFrameTypes::UnnumberedInformation: {
       const std::uint16_t hcs = read_check_bytes(bytes, header_size);
-      if (crc_matches(hcs, bytes.first(header_size))) return platform::ok();
+      if (is_crc_match(hcs, bytes.first(header_size))) return platform::ok();
       return crc_mismatch(hcs, bytes.first(header_size), CheckSequence::Hcs);
     }
     case ControlFrameTypes::ReceiveReady:
@@ -176,7 +176,7 @@ std::optional<ErrorReport> read_frame(ByteView body, HdlcFrame& frame) {
     state = update_crc16(state, body.first(fcs_offset));
   }
   const std::uint16_t fcs = read_check_bytes(body, fcs_offset);
-  if (!crc_matches(fcs, finish_crc16(state))) {
+  if (!is_crc_match(fcs, finish_crc16(state))) {
     return crc_mismatch(fcs, body.first(fcs_offset), CheckSequence::Fcs);
   }
 
@@ -212,7 +212,7 @@ std::optional<ErrorReport> read_frame(ByteView body, HdlcFrame& frame) {
     }
     // Here the header lies before the FCS, so header_crc has been computed.
     const std::uint16_t hcs = read_check_bytes(body, header_size);
-    if (!crc_matches(hcs, header_crc)) {
+    if (!is_crc_match(hcs, header_crc)) {
       return crc_mismatch(hcs, body.first(header_size), CheckSequence::Hcs);
     }
     information =

@@ -109,8 +109,8 @@ ErrorReport source_address_error(AddressFieldFault fault) {
 // which only the length of the complete frame tells, so its HCS waits for the
 // complete frame.
 Status check_header(ByteView buffered) {
-  std::array<std::uint8_t, kHeaderCheckSpan - 1> header{};
-  std::memcpy(header.data(), buffered.data() + 1, header.size());
+  std::array<std::uint8_t, kHeaderCheckSpan - kFlagSize> header{};
+  std::memcpy(header.data(), buffered.data() + kFlagSize, header.size());
   const ByteView bytes(header);
   const AddressField dst = read_address_field(bytes.subspan(kFormatSize));
   if (dst.fault != AddressFieldFault::None) return destination_address_error(dst.fault);
@@ -139,90 +139,123 @@ Status check_header(ByteView buffered) {
   return platform::ok();
 }
 
+// The source address field of a complete frame, which follows the destination
+// field `dst`: read only once `dst` has been read (an empty field otherwise).
+AddressField read_source_address_field(ByteView body, const AddressField& dst) {
+  if (dst.fault != AddressFieldFault::None) return {};
+  return read_address_field(body.subspan(kFormatSize + dst.size));
+}
+
+// The complemented CRCs of both check sequences of a complete frame, from one
+// pass over `body` up to the FCS at `fcs_offset`: the pass's state after the
+// first `header_size` bytes is the HCS. For a frame whose header was not read
+// (`header_size` 0) only the FCS is computed.
+struct FrameCrcs {
+  std::uint16_t hcs = 0;
+  std::uint16_t fcs = 0;
+};
+
+FrameCrcs compute_crcs(ByteView body, std::size_t header_size, std::size_t fcs_offset) {
+  if (header_size == 0) return {.hcs = 0, .fcs = compute_crc16(body.first(fcs_offset))};
+  const std::uint16_t after_header = update_crc16(kCrc16Initial, body.first(header_size));
+  const std::uint16_t before_fcs =
+      update_crc16(after_header, body.subspan(header_size, fcs_offset - header_size));
+  return {.hcs = finish_crc16(after_header), .fcs = finish_crc16(before_fcs)};
+}
+
+// The kind that `control` names in a complete frame with `after_control` bytes
+// after its control byte, or nothing for a byte that names no kind.
+std::optional<ControlFrameTypes> read_frame_kind(std::uint8_t control, std::size_t after_control) {
+  // The stream's usual kind, told without asking read_control_byte.
+  if (is_information_control(control)) return ControlFrameTypes::Information;
+  const std::optional<ControlFrameTypes> kind = read_control_byte(control);
+  // 0x63 carries an information field unless only the FCS follows it.
+  if (kind == ControlFrameTypes::UnnumberedAck && after_control > kCheckSequenceSize) {
+    return ControlFrameTypes::UnnumberedAckWithInformation;
+  }
+  return kind;
+}
+
+// The checks of what follows the header (its first `header_size` bytes) of a
+// complete frame of `kind`, and its information field, set in `information`
+// for the kinds that have one. Those kinds need room for an HCS and the FCS,
+// and their HCS must match `hcs_crc`, the header's CRC; the others need room
+// for the FCS, and whatever lies between their control byte and the FCS is
+// covered by the FCS and ignored: an Snrm carrying parameters decodes as a
+// plain Snrm.
+std::optional<ErrorReport> read_information_field(ByteView body, std::size_t header_size,
+                                                  ControlFrameTypes kind, std::uint16_t hcs_crc,
+                                                  ByteView& information) {
+  const std::size_t after_control = body.size() - header_size;
+  if (kind != ControlFrameTypes::Information && !has_information_field(kind)) {
+    if (after_control < kCheckSequenceSize) {
+      return ErrorReport(errors::frame_too_short("FCS", body.size()));
+    }
+    return std::nullopt;
+  }
+  if (after_control < 2 * kCheckSequenceSize) {
+    return ErrorReport(errors::frame_too_short("HCS", body.size()));
+  }
+  // Room for both check sequences: the header lies before the FCS, so
+  // compute_crcs has had it.
+  const std::uint16_t hcs = read_check_bytes(body, header_size);
+  if (!is_crc_match(hcs, hcs_crc)) {
+    return crc_mismatch(hcs, body.first(header_size), CheckSequence::Hcs);
+  }
+  information =
+      body.subspan(header_size + kCheckSequenceSize, after_control - 2 * kCheckSequenceSize);
+  return std::nullopt;
+}
+
 // Checks the complete frame whose L bytes after the opening flag (format
 // through FCS) are `body` and fills `frame` from them: the error of the first
 // failing check, or nothing. Nothing outside `body` is read. (An optional
 // error rather than a Status: on the success path, once per frame, no error
 // object is made at all.)
 //
-// The header is located before the FCS is checked, so that one CRC pass over
-// the frame yields both check sequences: its state after the header is the
-// HCS. What the header's reading finds is reported after the FCS check all
-// the same, in the order of the checks.
+// The checks, in order: room for the FCS, the FCS, the destination and the
+// source address, room for the control byte, the control byte, then room for
+// the rest and the HCS of the kinds with an information field. The header is
+// located before the FCS is checked, so that one CRC pass over the frame
+// yields both check sequences. Its fields are read from all L bytes, FCS
+// included: a frame too short for its header runs into the FCS and is then
+// refused by the length checks, never by reading past the frame. (The header's
+// parts stay plain locals: gathered in a struct they cost the hot path a
+// round trip through memory.)
 std::optional<ErrorReport> read_frame(ByteView body, HdlcFrame& frame) {
   const std::size_t length = body.size();
   if (length < kCheckSequenceSize) return ErrorReport(errors::frame_too_short("FCS", length));
   const std::size_t fcs_offset = length - kCheckSequenceSize;
-
-  // The fields are read from all L bytes, FCS included: a frame too short for
-  // its header runs into the FCS and is then refused by the length checks
-  // below, never by reading past the frame.
   const AddressField dst = read_address_field(body.subspan(kFormatSize));
-  const AddressField src = dst.fault == AddressFieldFault::None
-                               ? read_address_field(body.subspan(kFormatSize + dst.size))
-                               : AddressField{};
+  const AddressField src = read_source_address_field(body, dst);
   const std::size_t control_offset = kFormatSize + dst.size + src.size;
   const std::size_t header_size = control_offset + kControlSize;
-  const bool header_read = dst.fault == AddressFieldFault::None &&
-                           src.fault == AddressFieldFault::None && header_size <= fcs_offset;
+  const bool is_header_read = dst.fault == AddressFieldFault::None &&
+                              src.fault == AddressFieldFault::None && header_size <= fcs_offset;
+  const FrameCrcs crcs = compute_crcs(body, is_header_read ? header_size : 0, fcs_offset);
 
-  std::uint16_t state = kCrc16Initial;
-  std::uint16_t header_crc = 0;
-  if (header_read) {
-    state = update_crc16(state, body.first(header_size));
-    header_crc = finish_crc16(state);
-    state = update_crc16(state, body.subspan(header_size, fcs_offset - header_size));
-  } else {
-    state = update_crc16(state, body.first(fcs_offset));
-  }
   const std::uint16_t fcs = read_check_bytes(body, fcs_offset);
-  if (!is_crc_match(fcs, finish_crc16(state))) {
+  if (!is_crc_match(fcs, crcs.fcs)) {
     return crc_mismatch(fcs, body.first(fcs_offset), CheckSequence::Fcs);
   }
-
   if (dst.fault != AddressFieldFault::None) return destination_address_error(dst.fault);
   if (src.fault != AddressFieldFault::None) return source_address_error(src.fault);
   if (control_offset >= length) {
     return ErrorReport(errors::frame_too_short("control byte", length));
   }
   const std::uint8_t control = body[control_offset];
-  const std::size_t after_control = length - header_size;
-  // Bit 0 clear is an Information frame, the stream's usual kind: no need to
-  // ask read_control_byte.
-  ControlFrameTypes kind = ControlFrameTypes::Information;
-  if (!is_information_control(control)) {
-    const std::optional<ControlFrameTypes> type = read_control_byte(control);
-    if (!type) return ErrorReport(errors::unknown_control_byte());
-    kind = *type;
-    // 0x63 carries an information field unless only the FCS follows it.
-    if (kind == ControlFrameTypes::UnnumberedAck && after_control > kCheckSequenceSize) {
-      kind = ControlFrameTypes::UnnumberedAckWithInformation;
-    }
-  }
+  const std::optional<ControlFrameTypes> kind = read_frame_kind(control, length - header_size);
+  if (!kind) return ErrorReport(errors::unknown_control_byte());
   ByteView information;
-  if (kind != ControlFrameTypes::Information && !has_information_field(kind)) {
-    // Whatever lies between the control byte and the FCS is covered by the
-    // FCS and ignored: an Snrm carrying parameters decodes as a plain Snrm.
-    if (after_control < kCheckSequenceSize) {
-      return ErrorReport(errors::frame_too_short("FCS", length));
-    }
-  } else {
-    if (after_control < 2 * kCheckSequenceSize) {
-      return ErrorReport(errors::frame_too_short("HCS", length));
-    }
-    // Here the header lies before the FCS, so header_crc has been computed.
-    const std::uint16_t hcs = read_check_bytes(body, header_size);
-    if (!is_crc_match(hcs, header_crc)) {
-      return crc_mismatch(hcs, body.first(header_size), CheckSequence::Hcs);
-    }
-    information =
-        body.subspan(header_size + kCheckSequenceSize, after_control - 2 * kCheckSequenceSize);
+  if (std::optional<ErrorReport> error =
+          read_information_field(body, header_size, *kind, crcs.hcs, information)) {
+    return error;
   }
 
   frame.dst_address = dst.address;
   frame.src_address = src.address;
   frame.segmented = (body[0] & kSegmentedByteBit) != 0;
-  set_payload(frame.payload, kind, control, information);
+  set_payload(frame.payload, *kind, control, information);
   return std::nullopt;
 }
 
@@ -236,7 +269,7 @@ Decoded take_frame(platform::ByteBuffer& receive_buffer, std::size_t start, Byte
   if (std::optional<ErrorReport> error = read_frame(body, result->emplace())) {
     result = std::move(*error);
   }
-  receive_buffer.discard_front(start + body.size() + 1);
+  receive_buffer.discard_front(start + kFlagSize + body.size());
   return result;
 }
 
@@ -268,9 +301,10 @@ Result<std::optional<HdlcFrame>> decode_frame(platform::ByteBuffer& receive_buff
   }
   const std::size_t length =
       static_cast<std::size_t>((bytes[1] << 8U) | bytes[2]) & kFrameLengthMask;
-  if (length + 2 > bytes.size()) {
+  const std::size_t with_flags = kFlagSize + length + kFlagSize;
+  if (with_flags > bytes.size()) {
     if (bytes.size() < kHeaderCheckSpan) {
-      const std::size_t missing = length + 2 - bytes.size();
+      const std::size_t missing = with_flags - bytes.size();
       discard(start);
       receive_buffer.reserve(missing);
       return not_yet();
@@ -282,11 +316,11 @@ Result<std::optional<HdlcFrame>> decode_frame(platform::ByteBuffer& receive_buff
     }
     // A damaged header: drop only the flag, so that the search goes on from
     // the next byte and a frame start inside the damaged bytes is found.
-    discard(start + 1);
+    discard(start + kFlagSize);
     return std::move(header).error();
   }
 
-  return take_frame(receive_buffer, start, bytes.subspan(1, length));
+  return take_frame(receive_buffer, start, bytes.subspan(kFlagSize, length));
 }
 
 }  // namespace hdlc

@@ -1,6 +1,6 @@
-#include "bytes.hpp"
+#include "platform/src/bytes.hpp"
 
-#include "format.hpp"
+#include "platform/src/format.hpp"
 
 namespace platform {
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # clang-format check, the include-direction check and clang-tidy over the
-# project's own sources. Uses build/compile_commands.json (from `npm install`).
+# project's own sources. Uses build/compile_commands.json (configured here as
+# `npm test` configures it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h')
 echo "clang-format: checking ${#files[@]} files"
 clang-format --dry-run --Werror "${files[@]}"
 bash tools/check-includes.sh
-test -f build/compile_commands.json || cmake -S . -B build -G Ninja >/dev/null
+node tools/test-build.js --configure >/dev/null
 # Translation units only; headers are checked through HeaderFilterRegex.
 # run-clang-tidy 14 always passes --use-color, so colour codes are stripped.
 log=build/clang-tidy.log

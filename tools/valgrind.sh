@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs each JavaScript test file in-process under valgrind memcheck against the
-# regular build (valgrind does not follow the children of `node --test`).
+# test build in build/ (valgrind does not follow the children of `node --test`).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --build build
+node tools/test-build.js
 status=0
 for file in napi-bindings/tests/*.test.js; do
   echo "== valgrind $file"

@@ -1,6 +1,6 @@
 'use strict';
-// Loads the three comparators: M, the module (through the package's index.js,
-// which honours IEC62056_CODEC_ADDON); F, the Node-API floor addon built in
+// Loads the three comparators: M, the module (the file IEC62056_CODEC_ADDON
+// names, else the package's index.js); F, the Node-API floor addon built in
 // build-bench/ (BENCH_FLOOR names another file); J, the pure-JavaScript codec.
 
 const path = require('node:path');
@@ -8,11 +8,10 @@ const path = require('node:path');
 const repo = path.join(__dirname, '..');
 
 function loadModule() {
-  const file = process.env.IEC62056_CODEC_ADDON
-    ? path.resolve(process.env.IEC62056_CODEC_ADDON)
-    : path.join(repo, 'build', 'iec62056_codec.node');
+  const named = process.env.IEC62056_CODEC_ADDON;
+  const file = named ? path.resolve(named) : path.join(repo, 'build', 'iec62056_codec.node');
   try {
-    return { name: 'M', api: require(repo), origin: path.relative(repo, file) };
+    return { name: 'M', api: require(named ? file : repo), origin: path.relative(repo, file) };
   } catch (e) {
     return { name: 'M', api: null, origin: path.relative(repo, file), error: e.message.split('\n')[0] };
   }

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { Worker } = require('node:worker_threads');
-const { loadCodec, addonPath, hex } = require('./support');
+const { loadCodec, addonPath, codecEntry, hex } = require('./support');
 
 const codec = loadCodec();
 
@@ -146,8 +146,7 @@ function runWorker() {
   return new Promise((resolve, reject) => {
     const worker = new Worker(source, {
       eval: true,
-      workerData: { root: require.resolve('../..') },
-      env: { ...process.env, IEC62056_CODEC_ADDON: addonPath },
+      workerData: { root: codecEntry },
     });
     let message;
     worker.once('message', (value) => { message = value; });
@@ -171,3 +170,17 @@ test('worker threads get their own classes, functions and enumeration objects', 
     codec.HdlcAddress.createOneByteAddress(16));
   assert.ok(frame instanceof codec.HdlcFrame);
 });
+
+// The package entries go through index.js, which loads build/ (not a file named
+// by IEC62056_CODEC_ADDON).
+const kThroughIndex = process.env.IEC62056_CODEC_ADDON ? 'the package entries load build/, not the named file' : false;
+
+test('the package name: require gives the exports object, import the same 23 names and it as default',
+  { skip: kThroughIndex }, async () => {
+    assert.equal(require('iec62056-codec'), codec);
+    const namespace = await import('iec62056-codec');
+    assert.equal(namespace.default, codec);
+    assert.deepEqual(Object.keys(namespace).sort(), [...Object.keys(codec), 'default'].sort());
+    for (const name of Object.keys(codec)) assert.equal(namespace[name], codec[name], name);
+    assert.equal(require('iec62056-codec/package.json').name, 'iec62056-codec');
+  });

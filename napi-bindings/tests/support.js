@@ -1,17 +1,27 @@
 'use strict';
 // Shared by the JavaScript tests: where the module under test lives, and the
 // test-only module over the binding layer that is built beside it.
+const fs = require('node:fs');
 const path = require('node:path');
 
+// The module under test is the build of this checkout in build/, loaded as
+// users load it (through the package's index.js), or the file that the
+// test-only variable IEC62056_CODEC_ADDON names (the sanitizer builds of
+// tools/asan.sh), loaded directly: the package itself reads no variable.
 const root = path.join(__dirname, '..', '..');
 const addonPath = process.env.IEC62056_CODEC_ADDON
   ? path.resolve(process.env.IEC62056_CODEC_ADDON)
   : path.join(root, 'build', 'iec62056_codec.node');
 const probePath = path.join(path.dirname(addonPath), 'binding_probe.node');
+const codecEntry = process.env.IEC62056_CODEC_ADDON ? addonPath : root;
 
-// The module as users load it (through the package's index.js).
 function loadCodec() {
-  return require(root);
+  const codec = require(codecEntry);
+  // index.js would fall back to a prebuilt module; the tests are for this build.
+  if (!fs.existsSync(addonPath) || !require.cache[fs.realpathSync(addonPath)]) {
+    throw new Error(`the module under test is not ${addonPath}: build it with \`npm test\``);
+  }
+  return codec;
 }
 
 function loadProbe() {
@@ -52,4 +62,4 @@ function frameBytes(header, information = null, { segmented = false } = {}) {
   return Buffer.from([0x7e, ...bytes, 0x7e]);
 }
 
-module.exports = { root, addonPath, probePath, loadCodec, loadProbe, hex, crc16, frameBytes };
+module.exports = { root, addonPath, probePath, codecEntry, loadCodec, loadProbe, hex, crc16, frameBytes };

@@ -62,6 +62,18 @@ export type DlmsDataObject =
   | { type: DlmsDataType.String | DlmsDataType.StringUTF8 | DlmsDataType.Unknown; value: string };
 
 /**
+ * A `DlmsDataObject` as `DlmsData.createNapiDataFromObject` reads it: the
+ * elements of an array or structure may be a read-only array, so that an
+ * object written `as const` is accepted.
+ */
+export type DlmsDataObjectInput =
+  | Exclude<DlmsDataObject, { value: DlmsDataObject[] }>
+  | {
+      type: DlmsDataType.Array | DlmsDataType.Structure | DlmsDataType.CompactArray;
+      value: readonly DlmsDataObjectInput[];
+    };
+
+/**
  * An authentication mechanism: `tag` is a `DlmsAuthentication` code;
  * `password` is read for `Low` (1) only, and is never shown in any message.
  */
@@ -201,7 +213,7 @@ export declare class CosemCodec {
   /** A request PDU (AARQ, GET, READ) behind the LLC header E6 E6 00. */
   encode(pdu: CosemPduType): Buffer;
   getRequestPdu(parameters: GetRequestParameters): CosemPduType;
-  readReqPdu(variables: VariableAccess[]): CosemPduType;
+  readReqPdu(variables: readonly VariableAccess[]): CosemPduType;
   readRequestPduFromParameterizedAccess(access: ParameterizedAccess): CosemPduType;
   /** The A-XDR bytes of a value. */
   static encodeData(data: DlmsData): Buffer;
@@ -214,7 +226,10 @@ export declare class CosemPduType {
   getBlockNumber(): number;
   /** The last-block flag of a data block; true for every other PDU. */
   getLastBlock(): boolean;
-  /** The parameters of an AARQ or an AARE (an AARE's object has `result`). */
+  /**
+   * The parameters of an AARQ or an AARE. Only an AARE's object has `result`,
+   * so `'result' in params` tells them apart (and narrows the type).
+   */
   getParams(): AarqParamsObject | AareParamsObject;
   /**
    * The raw A-XDR data of a GET or READ response, or a data block's raw data:
@@ -243,8 +258,18 @@ export declare class GetRequestParameters {
   ): GetRequestParameters;
 }
 
-/** One short-name variable of a READ request. */
+/**
+ * One short-name variable of a READ request. The name sent is
+ * `shortName + 8 * index`, in two bytes.
+ */
 export declare class VariableAccess {
+  /**
+   * @param shortName A signed 16-bit number, -0x8000 to 0x7FFF: a name from
+   * 0x8000 up is passed as `name - 0x10000` (0xFA00 as -0x600) and gives the
+   * same two bytes; passed unsigned it is refused with "Failed to convert i32
+   * to i16" (code "GenericFailure").
+   * @param index 0 to 0xFFFF.
+   */
   constructor(shortName: number, index: number);
 }
 
@@ -255,7 +280,7 @@ export declare class ParameterizedAccess {
 
 /** One COSEM attribute: interface class, logical name (instance id), attribute. */
 export declare class CosemAttributeDescriptor {
-  constructor(classId: number, instanceId: number[], attributeId: number);
+  constructor(classId: number, instanceId: readonly number[], attributeId: number);
   /** Class id (2 bytes), instance id, attribute id (1 byte). */
   encodeToBuffer(): Buffer;
 }
@@ -265,7 +290,7 @@ export declare class DlmsData {
   private constructor();
   /** The range parameters of a selective access: { restricting object, from, to, all columns }. */
   static createAccessParameters(restricting: DlmsData, from: Uint8Array, to: Uint8Array): DlmsData;
-  static createNapiDataFromObject(object: DlmsDataObject): DlmsData;
+  static createNapiDataFromObject(object: DlmsDataObjectInput): DlmsData;
 }
 
 /** A bit string of the association layer. */

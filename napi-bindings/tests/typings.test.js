@@ -6,7 +6,9 @@
 // read with a few regular expressions, enough for the way it is written.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { loadCodec, root, hex } = require('./support');
 
@@ -121,7 +123,61 @@ test('DlmsDataObject names every other data type exactly once', () => {
   assert.deepEqual([...named].sort(), [...all].sort());
 });
 
-test('package.json points at the declarations', () => {
+test('package.json points at the declarations, for require and import alike', () => {
   const pkg = JSON.parse(fs.readFileSync(path.join(root, 'package.json'), 'utf8'));
   assert.equal(pkg.types, 'index.d.ts');
+  assert.deepEqual(pkg.exports['.'], { types: './index.d.ts', import: './index.mjs', require: './index.js' });
+});
+
+// TypeScript (the dev dependency), run as its command line on a tsconfig.
+function tsc(project) {
+  const compiler = path.join(root, 'node_modules', 'typescript', 'bin', 'tsc');
+  const run = spawnSync(process.execPath, [compiler, '-p', project], { encoding: 'utf8' });
+  return { status: run.status, output: `${run.stdout}${run.stderr}` };
+}
+
+test('strict TypeScript: every export used as the README does, read-only inputs, from ES and CommonJS modules', () => {
+  const { status, output } = tsc(path.join(__dirname, 'typescript'));
+  assert.equal(output, '');
+  assert.equal(status, 0);
+});
+
+// The snippets of "Using the module by task", joined in their order behind the
+// few names they leave to the reader, checked as JavaScript under strict.
+test('the README snippets type-check under strict as written', (t) => {
+  const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+  const start = readme.indexOf('\n## Using the module by task');
+  const section = readme.slice(start, readme.indexOf('\n## ', start + 1));
+  const snippets = [...section.matchAll(/```js\n([\s\S]*?)```/g)].map((m) => m[1]);
+  assert.ok(snippets.length >= 5, 'the snippets are found');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'iec62056-readme-'));
+  t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
+  const preamble = [
+    '/** @type {{ write(bytes: Buffer): void }} */',
+    'const port = { write() {} };',
+    'const chunk = Buffer.alloc(0);',
+    'const sendSeq = 0;',
+    'const recvSeq = 0;',
+    "/** @type {import('iec62056-codec').HdlcFrame} */",
+    'const frame = /** @type {any} */ (null);',
+  ];
+  fs.writeFileSync(path.join(dir, 'readme.cjs'), [...preamble, ...snippets].join('\n'));
+  fs.writeFileSync(path.join(dir, 'tsconfig.json'), JSON.stringify({
+    compilerOptions: {
+      strict: true,
+      allowJs: true,
+      checkJs: true,
+      noEmit: true,
+      module: 'nodenext',
+      moduleResolution: 'nodenext',
+      target: 'es2022',
+      types: ['node'],
+      typeRoots: [path.join(root, 'node_modules', '@types')],
+      paths: { 'iec62056-codec': [path.join(root, 'index.d.ts')] },
+    },
+    files: ['readme.cjs'],
+  }));
+  const { status, output } = tsc(dir);
+  assert.equal(output, '');
+  assert.equal(status, 0);
 });

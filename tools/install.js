@@ -33,7 +33,7 @@ static_assert(twice(2) == 4);
 int main() { return std::bit_cast<int>(0U); }
 `;
 
-const log = (text) => console.log(`iec62056-codec: ${text}`);
+const log = (text) => console.error(`iec62056-codec: ${text}`);
 
 // Whether `file` loads in a fresh node; the first line of the error if not.
 function loadsInChild(file) {
@@ -71,8 +71,10 @@ function missingTools() {
   return missing;
 }
 
+// Runs a build tool with its output on stderr, so that the standard output of
+// `npm pack --json` (whose prepack script builds) stays the JSON.
 function run(command, args) {
-  const child = spawnSync(command, args, { stdio: 'inherit' });
+  const child = spawnSync(command, args, { stdio: ['ignore', 2, 2] });
   if (child.status !== 0) {
     throw new Error(`${command} ${args.join(' ')} failed (${child.error ? child.error.message : `exit ${child.status}`})`);
   }

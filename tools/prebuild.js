@@ -16,4 +16,4 @@ if (!check.ok) {
   console.error(`prebuild: ${path.relative(root, kPrebuilt)} does not load: ${check.reason}`);
   process.exit(1);
 }
-console.log(`prebuild: ${path.relative(root, kPrebuilt)} (${fs.statSync(kPrebuilt).size} bytes)`);
+console.error(`prebuild: ${path.relative(root, kPrebuilt)} (${fs.statSync(kPrebuilt).size} bytes)`);

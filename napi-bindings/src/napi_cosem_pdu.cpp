@@ -11,15 +11,10 @@
 #include "napi-bindings/src/errors.hpp"
 #include "napi-bindings/src/wrappers/napi_bit_string.hpp"
 #include "platform/src/bytes.hpp"
-#include "platform/src/error_report.hpp"
 
 namespace napi_bindings {
 
 namespace {
-
-BindingError core_error(std::string message) {
-  return convert_to_js_error(platform::ErrorReport(std::move(message)));
-}
 
 BindingError refuse_cosem_pdu() {
   return core_error(errors::cannot_construct_cosem_pdu());

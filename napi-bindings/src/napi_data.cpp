@@ -15,7 +15,6 @@
 #include "napi-bindings/src/binding/napi_convert.hpp"
 #include "napi-bindings/src/errors.hpp"
 #include "platform/src/bytes.hpp"
-#include "platform/src/error_report.hpp"
 
 namespace napi_bindings {
 
@@ -28,10 +27,6 @@ namespace data = dlms::data;
 // Float32 input is narrowed with the IEEE 754 conversion: round to nearest, and
 // a magnitude beyond the single-precision range becomes an infinity.
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559);
-
-BindingError core_error(std::string message) {
-  return convert_to_js_error(platform::ErrorReport(std::move(message)));
-}
 
 BindingError nesting_error() {
   return convert_to_js_error(dlms::errors::axdr_nesting_too_deep(dlms::kMaxDlmsValueNesting));

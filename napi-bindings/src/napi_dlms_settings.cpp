@@ -6,7 +6,6 @@
 
 #include "napi-bindings/src/binding/napi_convert.hpp"
 #include "napi-bindings/src/errors.hpp"
-#include "platform/src/error_report.hpp"
 #include "platform/src/format.hpp"
 
 namespace napi_bindings {
@@ -15,10 +14,6 @@ namespace {
 
 using dlms::DlmsAuthentication;
 using dlms::DlmsAuthenticationMechanism;
-
-BindingError core_error(std::string message) {
-  return convert_to_js_error(platform::ErrorReport(std::move(message)));
-}
 
 // The password as a string. Unlike the layer's string conversion, whose
 // message renders the value it refuses, a refusal here names only the kind of

@@ -8,7 +8,6 @@
 #include "napi-bindings/src/binding/napi_convert.hpp"
 #include "napi-bindings/src/binding/napi_error.hpp"
 #include "napi-bindings/src/errors.hpp"
-#include "platform/src/error_report.hpp"
 
 namespace napi_bindings {
 
@@ -114,7 +113,7 @@ BindingResult<napi_value> snrm(napi_env env, napi_callback_info info) {
 // ------------------------------------------------------------------ HdlcFrame
 
 BindingError refuse_hdlc_frame() {
-  return convert_to_js_error(platform::ErrorReport(errors::cannot_construct_hdlc_frame()));
+  return core_error(errors::cannot_construct_hdlc_frame());
 }
 
 BindingResult<const hdlc::HdlcFrame*> this_frame(napi_env env, napi_callback_info info) {
@@ -167,7 +166,7 @@ BindingResult<napi_value> is_segmented(napi_env env, napi_callback_info info) {
 // ---------------------------------------------------------------- HdlcAddress
 
 BindingError refuse_hdlc_address() {
-  return convert_to_js_error(platform::ErrorReport(errors::cannot_construct_hdlc_address()));
+  return core_error(errors::cannot_construct_hdlc_address());
 }
 
 // create...Address(value): the value is an unsigned 32-bit number taken as

@@ -10,7 +10,6 @@
 #include "napi-bindings/src/errors.hpp"
 #include "napi-bindings/src/napi_data.hpp"
 #include "platform/src/bytes.hpp"
-#include "platform/src/error_report.hpp"
 
 namespace napi_bindings {
 
@@ -43,8 +42,7 @@ BindingResult<napi_value> encode_to_buffer(napi_env env, napi_callback_info info
 // ------------------------------------------------------- GetRequestParameters
 
 BindingError refuse_get_request_parameters() {
-  return convert_to_js_error(
-      platform::ErrorReport(errors::cannot_construct_get_request_parameters()));
+  return core_error(errors::cannot_construct_get_request_parameters());
 }
 
 // The invoke-id-and-priority byte from the first three arguments of every

@@ -4,22 +4,13 @@
 // PDUs, argument order and conversion failures, a foreign `this`.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadCodec, hex } = require('./support');
+const { loadCodec, hex, expectError } = require('./support');
 const captures = require('./fixtures/cosem_captures.json');
 
 const {
   CosemCodec, CosemPduType, HdlcCodec, DlmsData, DlmsSettings, GetRequestParameters,
   CosemAttributeDescriptor, VariableAccess, ParameterizedAccess,
 } = loadCodec();
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.message, message, name);
-    assert.equal(error.code, code, name);
-    return true;
-  }, name);
-}
 
 const data = (object) => DlmsData.createNapiDataFromObject(object);
 const clock = new CosemAttributeDescriptor(8, [0, 0, 1, 0, 0, 255], 2);

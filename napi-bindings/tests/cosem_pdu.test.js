@@ -4,7 +4,7 @@
 // refused construction and a foreign `this`.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadCodec, hex } = require('./support');
+const { loadCodec, hex, expectError } = require('./support');
 const captures = require('./fixtures/cosem_captures.json');
 
 const {
@@ -13,15 +13,6 @@ const {
 } = loadCodec();
 
 const codec = new CosemCodec();
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.message, message, name);
-    assert.equal(error.code, code, name);
-    return true;
-  }, name);
-}
 
 // A response APDU behind the LLC header E6 E7 00.
 const response = (apdu) => codec.decode(hex(`E6 E7 00 ${apdu}`));

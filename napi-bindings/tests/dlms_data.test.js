@@ -6,19 +6,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { loadCodec, hex } = require('./support');
+const { loadCodec, hex, expectError } = require('./support');
 
 const { DlmsData, NapiBitString, CosemCodec, CosemAttributeDescriptor, VariableAccess } =
   loadCodec();
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.code, code, name);
-    assert.equal(error.message, message, name);
-    return true;
-  }, name);
-}
 
 const fromObject = (object) => DlmsData.createNapiDataFromObject(object);
 const encoded = (data) => CosemCodec.encodeData(data).toString('hex');

@@ -3,18 +3,9 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const util = require('node:util');
-const { loadCodec } = require('./support');
+const { loadCodec, expectError } = require('./support');
 
 const { DlmsSettings, CosemCodec } = loadCodec();
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.code, code, name);
-    assert.equal(error.message, message, name);
-    return true;
-  }, name);
-}
 
 const none = { tag: 0 };
 

@@ -2,19 +2,10 @@
 // The module functions getServerAddressFromSerialNumber and getServerAddress.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadCodec } = require('./support');
+const { loadCodec, expectError } = require('./support');
 
 const codec = loadCodec();
 const { getServerAddressFromSerialNumber, getServerAddress } = codec;
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.code, code, name);
-    assert.equal(error.message, message, name);
-    return true;
-  }, name);
-}
 
 test('the two functions come first on exports', () => {
   assert.deepEqual(Object.keys(codec).slice(0, 2),

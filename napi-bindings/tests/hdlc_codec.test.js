@@ -2,7 +2,7 @@
 // HdlcCodec: receiving and decoding frames, encoding them, the frame factories.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadCodec, hex, frameBytes, crc16 } = require('./support');
+const { loadCodec, hex, frameBytes, crc16, expectError } = require('./support');
 const captures = require('./fixtures/hdlc_captures.json');
 
 const { HdlcCodec, HdlcFrame, HdlcAddress, ControlFrameTypes } = loadCodec();
@@ -12,15 +12,6 @@ const client = one(16);
 const server = one(1);
 const snrmBytes = hex('7E A0 07 03 21 93 0F 01 7E'); // worked example: Snrm 1 <- 16
 const discBytes = hex('7E A0 07 03 21 53 03 C7 7E'); // worked example: Disconnect 1 <- 16
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.code, code, name);
-    assert.equal(error.message, message, name);
-    return true;
-  }, name);
-}
 
 // Every frame the codec gives for its buffered bytes, up to the first null.
 function drain(codec) {

@@ -2,21 +2,12 @@
 // HdlcFrame and HdlcAddress: getters, the address factories and isEqual.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadCodec, hex, frameBytes } = require('./support');
+const { loadCodec, hex, frameBytes, expectError } = require('./support');
 
 const { HdlcCodec, HdlcFrame, HdlcAddress } = loadCodec();
 
 const client = HdlcAddress.createOneByteAddress(16);
 const server = HdlcAddress.createOneByteAddress(1);
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.code, code, name);
-    assert.equal(error.message, message, name);
-    return true;
-  }, name);
-}
 
 function decodeOne(bytes) {
   const codec = new HdlcCodec();

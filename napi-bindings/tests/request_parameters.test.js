@@ -4,21 +4,12 @@
 // is looked at through the requests that CosemCodec encodes from them.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadCodec, hex } = require('./support');
+const { loadCodec, hex, expectError } = require('./support');
 
 const {
   CosemAttributeDescriptor, GetRequestParameters, VariableAccess, ParameterizedAccess,
   DlmsData, CosemCodec,
 } = loadCodec();
-
-function expectError(fn, code, message, name) {
-  assert.throws(fn, (error) => {
-    assert.ok(error instanceof Error, name);
-    assert.equal(error.code, code, name);
-    assert.equal(error.message, message, name);
-    return true;
-  }, name);
-}
 
 const codec = new CosemCodec();
 const getRequestBytes = (parameters) =>

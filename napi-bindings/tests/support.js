@@ -62,4 +62,19 @@ function frameBytes(header, information = null, { segmented = false } = {}) {
   return Buffer.from([0x7e, ...bytes, 0x7e]);
 }
 
-module.exports = { root, addonPath, probePath, codecEntry, loadCodec, loadProbe, hex, crc16, frameBytes };
+const assert = require('node:assert/strict');
+
+// Asserts that `fn` throws an Error with exactly this `code` and `message`;
+// `name` labels the case in a failure.
+function expectError(fn, code, message, name) {
+  assert.throws(fn, (error) => {
+    assert.ok(error instanceof Error, name);
+    assert.equal(error.code, code, name);
+    assert.equal(error.message, message, name);
+    return true;
+  }, name);
+}
+
+module.exports = {
+  root, addonPath, probePath, codecEntry, loadCodec, loadProbe, hex, crc16, frameBytes, expectError,
+};

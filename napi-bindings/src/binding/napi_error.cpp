@@ -64,6 +64,10 @@ BindingError convert_to_js_error(platform::ErrorReport&& report) {
   return {kStatusErrorReport, consumed.text()};
 }
 
+BindingError core_error(std::string message) {
+  return convert_to_js_error(platform::ErrorReport(std::move(message)));
+}
+
 void throw_binding_error(napi_env env, BindingError&& error) {
   const BindingError consumed = std::move(error);
   if (consumed.status == kStatusPendingException) return;

@@ -126,6 +126,11 @@ using BindingStatus = BindingResult<void>;
 // only. The report is consumed.
 [[nodiscard]] BindingError convert_to_js_error(platform::ErrorReport&& report);
 
+// An error that the bindings raise in the words of the protocol cores (a
+// refused construction, a missing field): status 1024 (code "Unknown") and
+// `message`, exactly as convert_to_js_error gives a report of that message.
+[[nodiscard]] BindingError core_error(std::string message);
+
 // A core result as a binding result, its error through convert_to_js_error.
 template <class T>
 [[nodiscard]] BindingResult<T> from_core(platform::Result<T>&& result) {

@@ -9,7 +9,7 @@
 //
 // How to add a class
 //
-//  1. In the class's own file (napi_cosem.cpp, say) give its native type an
+//  1. In the class's own file (napi_cosem_codec.cpp, say) give its native type an
 //     identity: a static member
 //       static constexpr ClassIdentity kIdentity{"CosemCodec", "NapiCosemCodec",
 //                                                {0x<64 random bits>, 0x<64 random bits>}};

@@ -1,9 +1,11 @@
 #include "napi-bindings/src/napi_dlms_settings.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "dlms/src/enums.hpp"
 #include "napi-bindings/src/binding/napi_convert.hpp"
 #include "napi-bindings/src/errors.hpp"
 #include "platform/src/format.hpp"
@@ -27,6 +29,16 @@ BindingResult<std::string> read_password(napi_env env, napi_value value) {
         platform::fill("Expected a string for `String`, found {}", {kind_word(kind)}));
   }
   return to_string(env, value);
+}
+
+// The mechanism whose code is `tag`, std::nullopt for a tag that is no
+// mechanism's code.
+std::optional<DlmsAuthenticationMechanism> mechanism_of_tag(std::int32_t tag) {
+  for (const dlms::EnumMember<DlmsAuthenticationMechanism>& entry :
+       dlms::enum_members<DlmsAuthenticationMechanism>()) {
+    if (dlms::code_of(entry.member) == tag) return entry.member;
+  }
+  return std::nullopt;
 }
 
 // -------------------------------------------------------------- DlmsSettings
@@ -77,17 +89,9 @@ BindingResult<DlmsAuthentication> read_authentication_object(napi_env env, napi_
   ASSIGN_OR_RETURN(const std::optional<napi_value> tag_property, get_property(env, object, "tag"));
   if (!tag_property) return core_error(errors::field_tag_not_found());
   ASSIGN_OR_RETURN(const std::int32_t tag, to_i32(env, *tag_property));
-  switch (tag) {
-    case 0: return DlmsAuthentication{DlmsAuthenticationMechanism::None, {}};
-    case 1: break;
-    case 2: return DlmsAuthentication{DlmsAuthenticationMechanism::High, {}};
-    case 3: return DlmsAuthentication{DlmsAuthenticationMechanism::HighMd5, {}};
-    case 4: return DlmsAuthentication{DlmsAuthenticationMechanism::HighSha1, {}};
-    case 5: return DlmsAuthentication{DlmsAuthenticationMechanism::HighGmac, {}};
-    case 6: return DlmsAuthentication{DlmsAuthenticationMechanism::HighSha256, {}};
-    case 7: return DlmsAuthentication{DlmsAuthenticationMechanism::HighEcdsa, {}};
-    default: return core_error(errors::invalid_authentication_tag());
-  }
+  const std::optional<DlmsAuthenticationMechanism> mechanism = mechanism_of_tag(tag);
+  if (!mechanism) return core_error(errors::invalid_authentication_tag());
+  if (*mechanism != DlmsAuthenticationMechanism::Low) return DlmsAuthentication{*mechanism, {}};
   // Low-level security: the password is read for this tag only.
   ASSIGN_OR_RETURN(const std::optional<napi_value> password_property,
                    get_property(env, object, "password"));

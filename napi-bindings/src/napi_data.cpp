@@ -1,6 +1,5 @@
 #include "napi-bindings/src/napi_data.hpp"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "dlms/src/access_selection.hpp"
 #include "dlms/src/enums.hpp"
 #include "dlms/src/errors.hpp"
 #include "napi-bindings/src/binding/napi_convert.hpp"
@@ -30,29 +30,6 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
 
 BindingError nesting_error() {
   return convert_to_js_error(dlms::errors::axdr_nesting_too_deep(dlms::kMaxDlmsValueNesting));
-}
-
-// The elements of a list kind, nullptr for every other kind.
-const std::vector<DlmsValue>* list_elements(const DlmsValue& value) {
-  if (const auto* array = std::get_if<data::Array>(&value.variant)) return &array->elements;
-  if (const auto* compact = std::get_if<data::CompactArray>(&value.variant)) {
-    return &compact->elements;
-  }
-  if (const auto* structure = std::get_if<data::Structure>(&value.variant)) {
-    return &structure->elements;
-  }
-  return nullptr;
-}
-
-// True when `value` holds more than `levels` levels of lists. Recurses at most
-// `levels` deep, whatever the depth of the value.
-bool nests_deeper_than(const DlmsValue& value, std::size_t levels) {
-  const std::vector<DlmsValue>* elements = list_elements(value);
-  if (elements == nullptr) return false;
-  if (levels == 0) return true;
-  return std::ranges::any_of(*elements, [levels](const DlmsValue& element) {
-    return nests_deeper_than(element, levels - 1);
-  });
 }
 
 // ------------------------------------------------------------ DlmsValue -> JS
@@ -262,24 +239,16 @@ BindingError refuse_construction() {
 
 // createAccessParameters(restrictingObject, from, to): the parameters of a
 // selective access by range, a structure of the restricting object (a deep
-// copy), the two byte strings and an empty list of selected values.
+// copy), the two byte strings and an empty list of selected values, as the core
+// builds it; its refusal of a restricting object nested too deeply is thrown.
 BindingResult<napi_value> create_access_parameters(napi_env env, napi_callback_info info) {
   ASSIGN_OR_RETURN(const CallArgs<3> call, fetch_args<3>(env, info));
   ASSIGN_OR_RETURN(const dlms::DlmsValue* restricting, unwrap_dlms_data(env, call[0]));
   ASSIGN_OR_RETURN(const BufferArg from, to_buffer(env, call[1]));
   ASSIGN_OR_RETURN(const BufferArg to, to_buffer(env, call[2]));
-  // The structure adds one level of nesting. A DlmsData never holds more than
-  // the codec's limit, so feeding results back in cannot grow a value without
-  // bound (its copy, encoding and release recurse once per level).
-  if (nests_deeper_than(*restricting, dlms::kMaxDlmsValueNesting - 1)) return nesting_error();
-  std::vector<DlmsValue> members;
-  members.reserve(4);
-  members.push_back(dlms::clone_dlms_value(*restricting));
-  members.emplace_back(
-      data::OctetString{platform::Bytes(from.bytes().begin(), from.bytes().end())});
-  members.emplace_back(data::OctetString{platform::Bytes(to.bytes().begin(), to.bytes().end())});
-  members.emplace_back(data::Array{});
-  return wrap_dlms_data(env, DlmsValue(data::Structure{std::move(members)}));
+  ASSIGN_OR_RETURN(DlmsValue parameters,
+                   from_core(dlms::build_range_descriptor(*restricting, from.bytes(), to.bytes())));
+  return wrap_dlms_data(env, std::move(parameters));
 }
 
 // createNapiDataFromObject(object): the value of a DlmsDataObject.

@@ -97,7 +97,7 @@ BindingResult<napi_value> encode_data(napi_env env, napi_callback_info info) {
   ASSIGN_OR_RETURN(const dlms::DlmsValue* value, unwrap_dlms_data(env, call[0]));
   platform::Bytes bytes;
   RETURN_IF_ERROR(from_core(dlms::encode_dlms_value(*value, bytes)));
-  return make_buffer(env, std::move(bytes));
+  return make_buffer(env, bytes);
 }
 
 // getRequestPdu(parameters): a new CosemPduType holding a deep copy of the GET

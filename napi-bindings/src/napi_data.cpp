@@ -32,15 +32,31 @@ BindingError nesting_error() {
   return convert_to_js_error(dlms::errors::axdr_nesting_too_deep(dlms::kMaxDlmsValueNesting));
 }
 
+// The two keys of a DlmsDataObject, made once per call for all its objects.
+struct DataObjectKeys {
+  PropertyKey type;
+  PropertyKey value;
+};
+
+BindingResult<DataObjectKeys> make_data_object_keys(napi_env env) {
+  ASSIGN_OR_RETURN(const PropertyKey type, make_property_key(env, "type"));
+  ASSIGN_OR_RETURN(const PropertyKey value, make_property_key(env, "value"));
+  return DataObjectKeys{type, value};
+}
+
 // ------------------------------------------------------------ DlmsValue -> JS
 
-BindingResult<napi_value> list_to_js(napi_env env, const std::vector<DlmsValue>& elements) {
+BindingResult<napi_value> object_to_js(napi_env env, const DataObjectKeys& keys,
+                                       const DlmsValue& value);
+
+BindingResult<napi_value> list_to_js(napi_env env, const DataObjectKeys& keys,
+                                     const std::vector<DlmsValue>& elements) {
   // Every element is converted before the array exists, so a failing element
   // leaves no partly filled array behind.
   std::vector<napi_value> objects;
   objects.reserve(elements.size());
   for (const DlmsValue& element : elements) {
-    ASSIGN_OR_RETURN(napi_value object, data_to_js_object(env, element));
+    ASSIGN_OR_RETURN(napi_value object, object_to_js(env, keys, element));
     objects.push_back(object);
   }
   return make_array(env, objects);
@@ -49,6 +65,7 @@ BindingResult<napi_value> list_to_js(napi_env env, const std::vector<DlmsValue>&
 // The `value` property of each kind.
 struct ValueWriter {
   napi_env env;
+  const DataObjectKeys& keys;
 
   BindingResult<napi_value> operator()(const data::None& /*none*/) const { return make_null(env); }
   BindingResult<napi_value> operator()(const data::Boolean& kind) const {
@@ -111,15 +128,15 @@ struct ValueWriter {
     return make_buffer(env, platform::ByteView(kind.bytes));
   }
   BindingResult<napi_value> operator()(const data::Array& kind) const {
-    return list_to_js(env, kind.elements);
+    return list_to_js(env, keys, kind.elements);
   }
   BindingResult<napi_value> operator()(const data::CompactArray& kind) const {
-    return list_to_js(env, kind.elements);
+    return list_to_js(env, keys, kind.elements);
   }
   BindingResult<napi_value> operator()(const data::Structure& kind) const {
-    return list_to_js(env, kind.elements);
+    return list_to_js(env, keys, kind.elements);
   }
-  // Refused before `type` is set (data_to_js_object); kept for completeness.
+  // Refused before `type` is set (object_to_js); kept for completeness.
   BindingResult<napi_value> operator()(const data::BinaryCodedDesimal& /*kind*/) const {
     return core_error(errors::type_not_supported());
   }
@@ -137,31 +154,49 @@ struct ValueWriter {
   }
 };
 
+BindingResult<napi_value> object_to_js(napi_env env, const DataObjectKeys& keys,
+                                       const DlmsValue& value) {
+  ASSIGN_OR_RETURN(napi_value object, make_object(env));
+  if (std::holds_alternative<data::BinaryCodedDesimal>(value.variant) ||
+      std::holds_alternative<data::ByRef>(value.variant)) {
+    return core_error(errors::type_not_supported());
+  }
+  ASSIGN_OR_RETURN(napi_value type, make_number(env, dlms::code_of(dlms::type_of(value))));
+  RETURN_IF_ERROR(set_property(env, object, keys.type, type));
+  ASSIGN_OR_RETURN(napi_value inner, std::visit(ValueWriter{env, keys}, value.variant));
+  RETURN_IF_ERROR(set_property(env, object, keys.value, inner));
+  return object;
+}
+
 // ------------------------------------------------------------ JS -> DlmsValue
 
-BindingResult<DlmsValue> value_from_js(napi_env env, napi_value object, std::size_t depth_left);
+BindingResult<DlmsValue> value_from_js(napi_env env, const DataObjectKeys& keys, napi_value object,
+                                       std::size_t depth_left);
 
 // Reads the `value` property as the kind of one DlmsDataType; `depth_left` is
-// how many more levels of lists may open.
-using ValueReader = BindingResult<DlmsValue> (*)(napi_env env, napi_value value,
-                                                 std::size_t depth_left);
+// how many more levels of lists may open (`keys` serve the elements of a list).
+using ValueReader = BindingResult<DlmsValue> (*)(napi_env env, const DataObjectKeys& keys,
+                                                 napi_value value, std::size_t depth_left);
 
 template <class Kind, auto Convert>
-BindingResult<DlmsValue> read_number(napi_env env, napi_value value, std::size_t /*depth_left*/) {
+BindingResult<DlmsValue> read_number(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
+                                     std::size_t /*depth_left*/) {
   ASSIGN_OR_RETURN(const auto number, Convert(env, value));
   // Float32 narrows the double; every other kind has a conversion of its width.
   return DlmsValue(Kind{static_cast<decltype(Kind::value)>(number)});
 }
 
 template <class Kind>
-BindingResult<DlmsValue> read_text(napi_env env, napi_value value, std::size_t /*depth_left*/) {
+BindingResult<DlmsValue> read_text(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
+                                   std::size_t /*depth_left*/) {
   ASSIGN_OR_RETURN(std::string text, to_string(env, value));
   return DlmsValue(Kind{std::move(text)});
 }
 
 // The bytes are copied; the Buffer is held only while they are.
 template <class Kind>
-BindingResult<DlmsValue> read_bytes(napi_env env, napi_value value, std::size_t /*depth_left*/) {
+BindingResult<DlmsValue> read_bytes(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
+                                    std::size_t /*depth_left*/) {
   ASSIGN_OR_RETURN(const BufferArg buffer, to_buffer(env, value));
   const platform::ByteView bytes = buffer.bytes();
   return DlmsValue(Kind{platform::Bytes(bytes.begin(), bytes.end())});
@@ -172,12 +207,14 @@ BindingResult<DlmsValue> read_bytes(napi_env env, napi_value value, std::size_t 
 // being fetched whole. The nesting limit turns a cyclic object graph, or one
 // nested deeper than any value the codec accepts, into an error.
 template <class Kind>
-BindingResult<DlmsValue> read_list(napi_env env, napi_value value, std::size_t depth_left) {
+BindingResult<DlmsValue> read_list(napi_env env, const DataObjectKeys& keys, napi_value value,
+                                   std::size_t depth_left) {
   if (depth_left == 0) return nesting_error();
-  ASSIGN_OR_RETURN(std::vector<DlmsValue> elements,
-                   to_array(env, value, [depth_left](napi_env element_env, napi_value element) {
-                     return value_from_js(element_env, element, depth_left - 1);
-                   }));
+  ASSIGN_OR_RETURN(
+      std::vector<DlmsValue> elements,
+      to_array(env, value, [&keys, depth_left](napi_env element_env, napi_value element) {
+        return value_from_js(element_env, keys, element, depth_left - 1);
+      }));
   return DlmsValue(Kind{std::move(elements)});
 }
 
@@ -217,18 +254,19 @@ ValueReader reader_for(DlmsDataType type) {
   return nullptr;
 }
 
-BindingResult<DlmsValue> value_from_js(napi_env env, napi_value object, std::size_t depth_left) {
+BindingResult<DlmsValue> value_from_js(napi_env env, const DataObjectKeys& keys, napi_value object,
+                                       std::size_t depth_left) {
   ASSIGN_OR_RETURN(const std::optional<napi_value> type_property,
-                   get_property(env, object, "type"));
+                   get_property(env, object, keys.type));
   if (!type_property) return core_error(errors::field_type_not_found());
   ASSIGN_OR_RETURN(const std::uint8_t code, to_u8(env, *type_property));
   ASSIGN_OR_RETURN(const DlmsDataType type, from_core(dlms::data_type_from_code(code)));
   const ValueReader reader = reader_for(type);
   if (reader == nullptr) return core_error(errors::unsupported_data_type());
   ASSIGN_OR_RETURN(const std::optional<napi_value> value_property,
-                   get_property(env, object, "value"));
+                   get_property(env, object, keys.value));
   if (!value_property) return core_error(errors::field_value_not_found());
-  return reader(env, *value_property, depth_left);
+  return reader(env, keys, *value_property, depth_left);
 }
 
 // ------------------------------------------------------------------ DlmsData
@@ -266,20 +304,13 @@ constexpr MethodSpec kDlmsDataStatics[] = {
 }  // namespace
 
 BindingResult<napi_value> data_to_js_object(napi_env env, const dlms::DlmsValue& value) {
-  ASSIGN_OR_RETURN(napi_value object, make_object(env));
-  if (std::holds_alternative<data::BinaryCodedDesimal>(value.variant) ||
-      std::holds_alternative<data::ByRef>(value.variant)) {
-    return core_error(errors::type_not_supported());
-  }
-  ASSIGN_OR_RETURN(napi_value type, make_number(env, dlms::code_of(dlms::type_of(value))));
-  RETURN_IF_ERROR(set_property(env, object, "type", type));
-  ASSIGN_OR_RETURN(napi_value inner, std::visit(ValueWriter{env}, value.variant));
-  RETURN_IF_ERROR(set_property(env, object, "value", inner));
-  return object;
+  ASSIGN_OR_RETURN(const DataObjectKeys keys, make_data_object_keys(env));
+  return object_to_js(env, keys, value);
 }
 
 BindingResult<dlms::DlmsValue> data_from_js_object(napi_env env, napi_value object) {
-  return value_from_js(env, object, dlms::kMaxDlmsValueNesting);
+  ASSIGN_OR_RETURN(const DataObjectKeys keys, make_data_object_keys(env));
+  return value_from_js(env, keys, object, dlms::kMaxDlmsValueNesting);
 }
 
 BindingResult<napi_value> wrap_dlms_data(napi_env env, dlms::DlmsValue value) {

@@ -52,9 +52,9 @@ BindingResult<napi_value> encode(napi_env env, napi_callback_info info) {
   ASSIGN_OR_RETURN(const NapiHdlcFrame* frame, unwrap_argument<NapiHdlcFrame>(env, call[0]));
   RETURN_IF_ERROR(from_core(hdlc::encode_frame(frame->frame, codec->send_buffer)));
   // The send buffer keeps its storage for the next frame; the Buffer gets a copy.
-  platform::Bytes bytes(codec->send_buffer.view().begin(), codec->send_buffer.view().end());
+  BindingResult<napi_value> bytes = make_buffer(env, codec->send_buffer.view());
   codec->send_buffer.clear();
-  return make_buffer(env, std::move(bytes));
+  return bytes;
 }
 
 // The destination and source addresses of a frame factory (arguments 0 and 1),

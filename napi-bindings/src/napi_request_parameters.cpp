@@ -36,7 +36,7 @@ BindingResult<napi_value> encode_to_buffer(napi_env env, napi_callback_info info
                    unwrap_this<NapiCosemAttributeDescriptor>(env, call.this_arg));
   platform::Bytes bytes;
   dlms::encode_attribute_descriptor(bytes, self->descriptor);
-  return make_buffer(env, std::move(bytes));
+  return make_buffer(env, bytes);
 }
 
 // ------------------------------------------------------- GetRequestParameters

@@ -270,6 +270,45 @@ test('decodeData: DlmsDataObjects written for each kind', () => {
   assert.ok(Buffer.isBuffer(buffer));
 });
 
+test('decodeData: plain own properties, and every Buffer a new one holding only its bytes', () => {
+  const input = hex('02 04 09 02 01 02 01 02 09 02 01 02 1A 07 E4 01 19 06 09 00 11 05');
+  const tree = new CosemCodec().decodeData(input);
+  const objects = [];
+  const walk = (object) => {
+    objects.push(object);
+    if (Array.isArray(object.value)) object.value.forEach(walk);
+  };
+  walk(tree);
+  assert.equal(objects.length, 7);
+  for (const object of objects) {
+    assert.deepEqual(Object.getOwnPropertyDescriptors(object), {
+      type: { value: object.type, writable: true, enumerable: true, configurable: true },
+      value: { value: object.value, writable: true, enumerable: true, configurable: true },
+    });
+    assert.deepEqual(Reflect.ownKeys(object), ['type', 'value']);
+  }
+  const buffers = objects.map((object) => object.value).filter(Buffer.isBuffer);
+  assert.deepEqual(buffers.map((buffer) => buffer.toString('hex')),
+    ['0102', '0102', '07e4011906', '']);
+  for (const buffer of buffers) {
+    assert.equal(buffer.byteOffset, 0);
+    assert.equal(buffer.buffer.byteLength, buffer.length);
+    assert.notEqual(buffer.buffer, input.buffer);
+  }
+  assert.equal(new Set(buffers.map((buffer) => buffer.buffer)).size, buffers.length);
+  buffers[0].fill(0xff);
+  assert.deepEqual(buffers[1], hex('01 02'));
+  assert.deepEqual(new CosemCodec().decodeData(input), {
+    type: 2,
+    value: [
+      { type: 9, value: hex('01 02') },
+      { type: 1, value: [{ type: 9, value: hex('01 02') }, { type: 26, value: hex('07 E4 01 19 06') }] },
+      { type: 9, value: Buffer.alloc(0) },
+      { type: 17, value: 5 },
+    ],
+  });
+});
+
 test('decodeData: refusals of the output conversion', () => {
   const rows = [
     ['UInt64 2^63', '15 80 00 00 00 00 00 00 00', 'GenericFailure', 'Invalid value'],

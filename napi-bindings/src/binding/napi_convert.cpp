@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 #include "platform/src/format.hpp"
 
@@ -111,10 +110,6 @@ BindingResult<std::string> render_value(napi_env env, napi_value value) {
     case napi_bigint: return word;
   }
   return word;
-}
-
-void finalize_bytes(napi_env /*env*/, void* /*data*/, void* hint) {
-  delete static_cast<platform::Bytes*>(hint);
 }
 
 }  // namespace
@@ -279,16 +274,38 @@ BindingResult<napi_valuetype> type_of(napi_env env, napi_value value) {
   return kind;
 }
 
-BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
-                                                      const char* key) {
-  napi_value property = nullptr;
-  const napi_status status = napi_get_named_property(env, object, key, &property);
+namespace {
+
+// A property read by get_property: `undefined` as std::nullopt.
+BindingResult<std::optional<napi_value>> read_property(napi_env env, napi_status status,
+                                                       napi_value property, const char* name) {
   if (status != napi_ok) {
-    return host_error(status, platform::fill("Failed to get property with field `{}`", {key}));
+    return host_error(status, platform::fill("Failed to get property with field `{}`", {name}));
   }
   ASSIGN_OR_RETURN(const napi_valuetype kind, type_of(env, property));
   if (kind == napi_undefined) return std::optional<napi_value>();
   return std::optional<napi_value>(property);
+}
+
+}  // namespace
+
+BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
+                                                      const char* key) {
+  napi_value property = nullptr;
+  const napi_status status = napi_get_named_property(env, object, key, &property);
+  return read_property(env, status, property, key);
+}
+
+BindingResult<PropertyKey> make_property_key(napi_env env, const char* name) {
+  ASSIGN_OR_RETURN(napi_value key, make_string(env, name));
+  return PropertyKey{name, key};
+}
+
+BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
+                                                      const PropertyKey& key) {
+  napi_value property = nullptr;
+  const napi_status status = napi_get_property(env, object, key.key, &property);
+  return read_property(env, status, property, key.name);
 }
 
 BindingResult<napi_value> make_undefined(napi_env env) {
@@ -367,36 +384,15 @@ BindingResult<napi_value> make_string(napi_env env, std::string_view text) {
   return result;
 }
 
-BindingResult<napi_value> make_buffer(napi_env env, platform::Bytes&& bytes) {
-  napi_value result = nullptr;
-  if (bytes.empty()) {
-    void* data = nullptr;
-    RETURN_IF_ERROR(
-        check(napi_create_buffer(env, 0, &data, &result), "Failed to create napi buffer"));
-    return result;
-  }
-  auto owned = std::make_unique<platform::Bytes>(std::move(bytes));
-  const napi_status status = napi_create_external_buffer(env, owned->size(), owned->data(),
-                                                         finalize_bytes, owned.get(), &result);
-  if (status == napi_ok) {
-    (void)owned.release();  // the buffer's finalizer frees it
-    return result;
-  }
-  if (status == napi_no_external_buffers_allowed) {
-    RETURN_IF_ERROR(
-        check(napi_create_buffer_copy(env, owned->size(), owned->data(), nullptr, &result),
-              "Failed to create napi buffer"));
-    return result;
-  }
-  // Refused before anything was registered (an exception pending): the bytes
-  // are still ours. Any later refusal comes from the host's buffer creation,
-  // which hands the bytes to the finalizer itself, so they must not be freed here.
-  if (status != napi_pending_exception) (void)owned.release();
-  return host_error(status, "Failed to create napi buffer");
-}
-
 BindingResult<napi_value> make_buffer(napi_env env, platform::ByteView bytes) {
-  return make_buffer(env, platform::Bytes(bytes.begin(), bytes.end()));
+  napi_value result = nullptr;
+  void* data = nullptr;
+  // An empty span may have no address at all; the host is not handed one to copy from.
+  const napi_status status =
+      bytes.empty() ? napi_create_buffer(env, 0, &data, &result)
+                    : napi_create_buffer_copy(env, bytes.size(), bytes.data(), &data, &result);
+  RETURN_IF_ERROR(check(status, "Failed to create napi buffer"));
+  return result;
 }
 
 BindingResult<napi_value> make_array(napi_env env, std::span<const napi_value> elements) {
@@ -422,6 +418,11 @@ BindingResult<napi_value> make_object(napi_env env) {
 
 BindingStatus set_property(napi_env env, napi_value object, const char* key, napi_value value) {
   return check(napi_set_named_property(env, object, key, value), "");
+}
+
+BindingStatus set_property(napi_env env, napi_value object, const PropertyKey& key,
+                           napi_value value) {
+  return check(napi_set_property(env, object, key.key, value), "");
 }
 
 }  // namespace napi_bindings

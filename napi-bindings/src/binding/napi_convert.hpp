@@ -155,6 +155,23 @@ template <class Convert>
 [[nodiscard]] BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
                                                                     const char* key);
 
+// A property key made once and used for many objects within one call: its name
+// (for the messages) and its JavaScript string. Setting or reading through it
+// spares the host the making of the key string that a named-property call does
+// each time; what JavaScript sees is the same.
+struct PropertyKey {
+  const char* name = nullptr;
+  napi_value key = nullptr;
+};
+
+// The key of `name`, a static string. Failure: "Failed to create napi value from `String`".
+[[nodiscard]] BindingResult<PropertyKey> make_property_key(napi_env env, const char* name);
+
+// get_property by a key made before (napi_get_property), with the same result
+// and failures.
+[[nodiscard]] BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
+                                                                    const PropertyKey& key);
+
 // ---------------------------------------------------------------- results
 
 [[nodiscard]] BindingResult<napi_value> make_undefined(napi_env env);
@@ -174,11 +191,9 @@ template <class Convert>
 [[nodiscard]] BindingResult<napi_value> make_number(napi_env env, double value);
 [[nodiscard]] BindingResult<napi_value> make_string(napi_env env, std::string_view text);
 
-// A new Buffer that owns the bytes: handed to the host as an external buffer
-// (freed by its finalizer), or copied where the host refuses external buffers;
-// an empty result is a Buffer of length 0. Failure: "Failed to create napi buffer".
-[[nodiscard]] BindingResult<napi_value> make_buffer(napi_env env, platform::Bytes&& bytes);
-// The same over a copy of borrowed bytes.
+// A new Buffer holding a copy of the bytes, made by the host
+// (napi_create_buffer_copy), so it needs no finalizer; an empty result is a
+// Buffer of length 0. Failure: "Failed to create napi buffer".
 [[nodiscard]] BindingResult<napi_value> make_buffer(napi_env env, platform::ByteView bytes);
 
 // An array of the given values, set in index order. Failures: "Failed to
@@ -190,6 +205,9 @@ template <class Convert>
 [[nodiscard]] BindingResult<napi_value> make_object(napi_env env);
 // Sets a named property (napi_set_named_property); failure: empty message.
 [[nodiscard]] BindingStatus set_property(napi_env env, napi_value object, const char* key,
+                                         napi_value value);
+// The same by a key made before (napi_set_property).
+[[nodiscard]] BindingStatus set_property(napi_env env, napi_value object, const PropertyKey& key,
                                          napi_value value);
 
 }  // namespace napi_bindings

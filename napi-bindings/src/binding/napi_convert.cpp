@@ -282,7 +282,9 @@ BindingResult<std::optional<napi_value>> read_property(napi_env env, napi_status
   if (status != napi_ok) {
     return host_error(status, platform::fill("Failed to get property with field `{}`", {name}));
   }
-  ASSIGN_OR_RETURN(const napi_valuetype kind, type_of(env, property));
+  napi_valuetype kind = napi_undefined;
+  status = napi_typeof(env, property, &kind);
+  if (status != napi_ok) return host_error(status, "");
   if (kind == napi_undefined) return std::optional<napi_value>();
   return std::optional<napi_value>(property);
 }

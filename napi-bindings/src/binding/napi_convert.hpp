@@ -12,6 +12,7 @@
 
 #include <node_api.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -122,17 +123,22 @@ class BufferArg {
 [[nodiscard]] BindingResult<napi_value> array_element(napi_env env, napi_value array,
                                                       std::uint32_t index);
 
+// The most elements for which to_array reserves room before it converts any.
+inline constexpr std::uint32_t kArrayReserveLimit = 1024;
+
 // A JavaScript array converted element by element, in index order, with
 // `convert(env, element)` returning a BindingResult; the first failing element
 // ends the conversion with its error. Each element is read just before it is
 // converted, so a huge sparse array fails at its first unconvertible hole
-// instead of being fetched whole.
+// instead of being fetched whole; room is reserved for the length only up to
+// kArrayReserveLimit elements, so such an array costs no more than that.
 template <class Convert>
 [[nodiscard]] auto to_array(napi_env env, napi_value value, Convert&& convert)
     -> BindingResult<std::vector<typename decltype(convert(env, value))::value_type>> {
   using Element = typename decltype(convert(env, value))::value_type;
   ASSIGN_OR_RETURN(const std::uint32_t length, array_length(env, value));
   std::vector<Element> elements;
+  elements.reserve(std::min(length, kArrayReserveLimit));
   for (std::uint32_t index = 0; index < length; ++index) {
     ASSIGN_OR_RETURN(napi_value item, array_element(env, value, index));
     ASSIGN_OR_RETURN(auto converted, convert(env, item));

@@ -12,8 +12,10 @@
 //   --only=REGEX     run only the workloads whose name matches
 //   --gate           exit 1 if a goal ratio M/F exceeds goal x gate factor
 //   --gate-factor=X  tolerance of the gate (default 2: one noisy run never fails)
-//   --floor-buffers=external|copy  how F makes result Buffers (default external, as M)
-//   --floor-keys=named|cached      how F sets and reads {type, value} (default named)
+//   --floor-buffers=copy|external  how F makes result Buffers: napi_create_buffer_copy
+//                                  (default, as M) or an external buffer with a finalizer
+//   --floor-keys=cached|named      how F sets and reads {type, value}: by keys made once
+//                                  per call (default, as M) or as named properties
 //   --order=MFJ      the order of the comparators within a round (to look for position bias)
 //
 // Protocol: 2 warm-up rounds, then the measured rounds; in each round the
@@ -38,7 +40,7 @@ const CHUNK = 4096;
 const GOALS = { decode: 1.25, encode: 1.3 };
 
 function parseArgs(argv) {
-  const opts = { rounds: 9, warmup: 2, only: null, gate: false, gateFactor: 2, floorBuffers: 'external', floorKeys: 'named', order: 'MFJ' };
+  const opts = { rounds: 9, warmup: 2, only: null, gate: false, gateFactor: 2, floorBuffers: 'copy', floorKeys: 'cached', order: 'MFJ' };
   for (const arg of argv) {
     const eq = arg.indexOf('=');
     const key = eq < 0 ? arg : arg.slice(0, eq);
@@ -352,7 +354,10 @@ async function main() {
   for (const [k, v] of Object.entries(env.inputs)) console.log(`  sha256 ${v}  ${k}`);
   console.log(`  0x7E bytes inside the information of the 128-byte-with-0x7E stream: ${streams[2].flagsInInfo}`);
   for (const c of comparators) console.log(`  ${c.name}: ${c.origin}`);
-  console.log(`  F makes result Buffers as ${floorModes.buffers} buffers, sets and reads {type, value} with ${floorModes.keys} properties`);
+  const bufferWords = { copy: 'copied buffers (napi_create_buffer_copy)', external: 'external buffers with a finalizer' };
+  const keyWords = { cached: 'keys made once per call', named: 'named properties' };
+  console.log(`  F makes result Buffers as ${bufferWords[floorModes.buffers]} (--floor-buffers=${floorModes.buffers}), ` +
+    `sets and reads {type, value} by ${keyWords[floorModes.keys]} (--floor-keys=${floorModes.keys})`);
   for (const m of missing) console.log(`  ${m}`);
   if (opts.rounds < 9) console.log(`  ${opts.rounds} measured rounds: a smoke run, not a measurement (use 9 or more)`);
 

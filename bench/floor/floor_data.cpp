@@ -3,13 +3,13 @@
 // load profile (array, structure, octet string, u32, i16, enum).
 //
 // decodeData copies its argument once, as the module does, and makes every
-// {type, value} object with napi_create_object and two named properties, every
-// list with napi_create_array_with_length and napi_set_element, every octet
-// string as a Buffer owning a fresh copy. createNapiDataFromObject reads every
-// property with napi_get_named_property and napi_typeof and converts it with
-// the host's number and Buffer calls, writing the A-XDR bytes as it goes: the
-// one piece of byte work that the conversion cannot avoid. encodeData hands out
-// a fresh copy of those bytes.
+// {type, value} object with napi_create_object and two properties set by the
+// keys of the call (named properties in the named-keys mode), every list with
+// napi_create_array_with_length and napi_set_element, every octet string as a
+// Buffer holding a fresh copy. createNapiDataFromObject reads every property by
+// those keys with napi_typeof and converts it with the host's number and Buffer
+// calls, writing the A-XDR bytes as it goes: the one piece of byte work that the
+// conversion cannot avoid. encodeData hands out a fresh copy of those bytes.
 #include "bench/floor/floor_data.hpp"
 
 #include <node_api.h>

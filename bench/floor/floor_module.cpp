@@ -53,8 +53,8 @@ napi_value mode_name(napi_env env, const char* name) {
   return result;
 }
 
-// setBufferMode('external' | 'copy'): how result Buffers are made; returns the
-// mode in force (also when called without a mode).
+// setBufferMode('copy' | 'external'): how result Buffers are made ('copy' unless
+// changed); returns the mode in force (also when called without a mode).
 napi_value set_buffer_mode(napi_env env, napi_callback_info info) {
   bool given = false;
   bool copy = false;
@@ -65,8 +65,8 @@ napi_value set_buffer_mode(napi_env env, napi_callback_info info) {
   return mode_name(env, copied_buffers() ? "copy" : "external");
 }
 
-// setKeyMode('named' | 'cached'): how the {type, value} properties are set and
-// read; returns the mode in force.
+// setKeyMode('cached' | 'named'): how the {type, value} properties are set and
+// read ('cached' unless changed); returns the mode in force.
 napi_value set_key_mode(napi_env env, napi_callback_info info) {
   bool given = false;
   bool cached = false;

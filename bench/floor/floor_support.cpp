@@ -9,8 +9,8 @@ namespace bench_floor {
 namespace {
 
 thread_local bool construction_flag = false;
-thread_local bool copy_buffers = false;
-thread_local bool keys_cached = false;
+thread_local bool copy_buffers = true;
+thread_local bool keys_cached = true;
 
 void free_bytes(napi_env /*env*/, void* data, void* /*hint*/) {
   delete[] static_cast<std::uint8_t*>(data);

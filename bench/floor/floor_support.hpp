@@ -1,7 +1,7 @@
 // Node-API plumbing of the benchmark floor: the calls that every method of the
 // module must make whatever its protocol work (receiver and argument reads,
 // type-tagged wraps, native construction through napi_new_instance, Buffers that
-// own a fresh copy of their bytes), written as plainly as Node-API allows.
+// hold a fresh copy of their bytes), written as plainly as Node-API allows.
 //
 // The floor is what no implementation of the public API can undercut: it does
 // the same host calls as the module and only the byte work that the workload
@@ -115,18 +115,19 @@ class BufferArgument {
   std::span<const std::uint8_t> bytes_;
 };
 
-// A new Buffer owning a fresh copy of `bytes`: an external buffer whose
-// finalizer frees the copy, or a copied Buffer where the host refuses external
-// ones; an empty result is a Buffer of length 0. With `set_copied_buffers(true)`
-// every Buffer is made with napi_create_buffer_copy instead, for comparing the
-// two ways of making a result Buffer.
+// A new Buffer holding a fresh copy of `bytes`, made with napi_create_buffer_copy
+// (the default, `set_copied_buffers(true)`); with `set_copied_buffers(false)` an
+// external buffer over a copy that its finalizer frees (a copied Buffer where the
+// host refuses external ones), for comparing the two ways of making a result
+// Buffer. An empty result is a Buffer of length 0.
 napi_value make_buffer(napi_env env, std::span<const std::uint8_t> bytes);
 void set_copied_buffers(bool copied);
 [[nodiscard]] bool copied_buffers();
 
-// With `set_cached_keys(true)` the {type, value} properties are set and read
-// with napi_set_property / napi_get_property and key strings made once per
-// call, instead of napi_set_named_property / napi_get_named_property.
+// With `set_cached_keys(true)` (the default) the {type, value} properties are
+// set and read with napi_set_property / napi_get_property and key strings made
+// once per call; with `set_cached_keys(false)` with napi_set_named_property /
+// napi_get_named_property, which make the key string for every object.
 void set_cached_keys(bool cached);
 [[nodiscard]] bool cached_keys();
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -254,19 +253,25 @@ ValueReader reader_for(DlmsDataType type) {
   return nullptr;
 }
 
+BindingError missing_type() {
+  return core_error(errors::field_type_not_found());
+}
+
+BindingError missing_value() {
+  return core_error(errors::field_value_not_found());
+}
+
 BindingResult<DlmsValue> value_from_js(napi_env env, const DataObjectKeys& keys, napi_value object,
                                        std::size_t depth_left) {
-  ASSIGN_OR_RETURN(const std::optional<napi_value> type_property,
-                   get_property(env, object, keys.type));
-  if (!type_property) return core_error(errors::field_type_not_found());
-  ASSIGN_OR_RETURN(const std::uint8_t code, to_u8(env, *type_property));
+  ASSIGN_OR_RETURN(napi_value type_property,
+                   get_required_property(env, object, keys.type, missing_type));
+  ASSIGN_OR_RETURN(const std::uint8_t code, to_u8(env, type_property));
   ASSIGN_OR_RETURN(const DlmsDataType type, from_core(dlms::data_type_from_code(code)));
   const ValueReader reader = reader_for(type);
   if (reader == nullptr) return core_error(errors::unsupported_data_type());
-  ASSIGN_OR_RETURN(const std::optional<napi_value> value_property,
-                   get_property(env, object, keys.value));
-  if (!value_property) return core_error(errors::field_value_not_found());
-  return reader(env, keys, *value_property, depth_left);
+  ASSIGN_OR_RETURN(napi_value value_property,
+                   get_required_property(env, object, keys.value, missing_value));
+  return reader(env, keys, value_property, depth_left);
 }
 
 // ------------------------------------------------------------------ DlmsData

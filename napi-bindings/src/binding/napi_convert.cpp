@@ -274,40 +274,23 @@ BindingResult<napi_valuetype> type_of(napi_env env, napi_value value) {
   return kind;
 }
 
-namespace {
-
-// A property read by get_property: `undefined` as std::nullopt.
-BindingResult<std::optional<napi_value>> read_property(napi_env env, napi_status status,
-                                                       napi_value property, const char* name) {
-  if (status != napi_ok) {
-    return host_error(status, platform::fill("Failed to get property with field `{}`", {name}));
-  }
-  napi_valuetype kind = napi_undefined;
-  status = napi_typeof(env, property, &kind);
-  if (status != napi_ok) return host_error(status, "");
-  if (kind == napi_undefined) return std::optional<napi_value>();
-  return std::optional<napi_value>(property);
+BindingError property_read_error(napi_status status, const char* name) {
+  return host_error(status, platform::fill("Failed to get property with field `{}`", {name}));
 }
-
-}  // namespace
 
 BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
                                                       const char* key) {
   napi_value property = nullptr;
   const napi_status status = napi_get_named_property(env, object, key, &property);
-  return read_property(env, status, property, key);
+  if (status != napi_ok) return property_read_error(status, key);
+  ASSIGN_OR_RETURN(const napi_valuetype kind, type_of(env, property));
+  if (kind == napi_undefined) return std::optional<napi_value>();
+  return std::optional<napi_value>(property);
 }
 
 BindingResult<PropertyKey> make_property_key(napi_env env, const char* name) {
   ASSIGN_OR_RETURN(napi_value key, make_string(env, name));
   return PropertyKey{name, key};
-}
-
-BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
-                                                      const PropertyKey& key) {
-  napi_value property = nullptr;
-  const napi_status status = napi_get_property(env, object, key.key, &property);
-  return read_property(env, status, property, key.name);
 }
 
 BindingResult<napi_value> make_undefined(napi_env env) {

@@ -173,10 +173,26 @@ struct PropertyKey {
 // The key of `name`, a static string. Failure: "Failed to create napi value from `String`".
 [[nodiscard]] BindingResult<PropertyKey> make_property_key(napi_env env, const char* name);
 
-// get_property by a key made before (napi_get_property), with the same result
-// and failures.
-[[nodiscard]] BindingResult<std::optional<napi_value>> get_property(napi_env env, napi_value object,
-                                                                    const PropertyKey& key);
+// The failure of a property read: "Failed to get property with field `{}`"
+// with the key's name and the host's status.
+[[nodiscard]] BindingError property_read_error(napi_status status, const char* name);
+
+// A property that must be defined, read by a key made before
+// (napi_get_property): its value, or `missing()` when it reads as `undefined`;
+// the other failures are get_property's. Inline: the data conversion reads two
+// such properties per value, and inlined the result stays in registers.
+[[nodiscard]] inline BindingResult<napi_value> get_required_property(napi_env env,
+                                                                     napi_value object,
+                                                                     const PropertyKey& key,
+                                                                     BindingError (*missing)()) {
+  napi_value property = nullptr;
+  const napi_status status = napi_get_property(env, object, key.key, &property);
+  if (status != napi_ok) return property_read_error(status, key.name);
+  napi_valuetype kind = napi_undefined;
+  RETURN_IF_ERROR(check(napi_typeof(env, property, &kind), ""));
+  if (kind == napi_undefined) return missing();
+  return property;
+}
 
 // ---------------------------------------------------------------- results
 

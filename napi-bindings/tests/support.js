@@ -2,6 +2,7 @@
 // Shared by the JavaScript tests: where the module under test lives, and the
 // test-only module over the binding layer that is built beside it.
 const fs = require('node:fs');
+const assert = require('node:assert/strict');
 const path = require('node:path');
 
 // The module under test is the build of this checkout in build/, loaded as
@@ -61,8 +62,6 @@ function frameBytes(header, information = null, { segmented = false } = {}) {
   bytes.push(fcs & 0xff, fcs >> 8);
   return Buffer.from([0x7e, ...bytes, 0x7e]);
 }
-
-const assert = require('node:assert/strict');
 
 // Asserts that `fn` throws an Error with exactly this `code` and `message`;
 // `name` labels the case in a failure.

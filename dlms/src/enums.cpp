@@ -318,6 +318,21 @@ constexpr std::optional<E> find_member(const std::array<E, N>& members,
   return std::nullopt;
 }
 
+// The data type of each byte that may arrive as a type tag, derived from the
+// member table. The A-XDR decoder and the JavaScript conversion look up the tag
+// of every value, so the lookup is one index instead of a search of the table.
+// Unknown (254) is a member but never a received type: only the decoder makes
+// Unknown values.
+constexpr std::array<std::optional<DlmsDataType>, 256> received_data_types() {
+  std::array<std::optional<DlmsDataType>, 256> types{};
+  for (const EnumMember<DlmsDataType>& entry : kDataTypes) {
+    if (entry.member != DlmsDataType::Unknown) types[code_of(entry.member)] = entry.member;
+  }
+  return types;
+}
+
+constexpr std::array<std::optional<DlmsDataType>, 256> kReceivedDataTypes = received_data_types();
+
 }  // namespace
 
 template <>
@@ -356,10 +371,8 @@ enum_members<VariableAccessSpecification>() {
 }
 
 platform::Result<DlmsDataType> data_type_from_code(std::uint8_t code) {
-  // Unknown (254) is a member but never a received type: only the decoder makes
-  // Unknown values.
-  const std::optional<DlmsDataType> member = find_member(kDataTypes, code);
-  if (!member || *member == DlmsDataType::Unknown) return errors::unknown_data_type_code(code);
+  const std::optional<DlmsDataType> member = kReceivedDataTypes[code];
+  if (!member) return errors::unknown_data_type_code(code);
   return *member;
 }
 

@@ -1,6 +1,7 @@
 // A-XDR encoding and decoding of DLMS data values.
 #include "dlms/src/axdr.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <string>
@@ -35,6 +36,9 @@ constexpr std::uint8_t kRawDataSeparator = 0x81;
 // The encoder writes no length, count or bit-string byte count above this.
 constexpr std::size_t kMaxEncodedLength = 255;
 constexpr std::size_t kBitsPerByte = 8;
+
+// The most elements a decoded list reserves room for before it holds them.
+constexpr std::size_t kListReserveLimit = 64;
 
 constexpr std::size_t kDateTimeSize = 12;
 constexpr std::size_t kDateSize = 5;
@@ -83,6 +87,7 @@ class Decoder {
     return DlmsValue(Kind{std::string(bytes.begin(), bytes.end())});
   }
   Result<DlmsValue> bit_string();
+  [[nodiscard]] std::vector<DlmsValue> room_for(std::uint32_t count) const;
   Result<DlmsValue> array(std::size_t depth_left);
   Result<DlmsValue> structure(std::size_t depth_left);
   Result<DlmsValue> raw_data(std::size_t depth_left);
@@ -182,13 +187,22 @@ Result<DlmsValue> Decoder::bit_string() {
   return fixed_bytes<data::BitString>(byte_count);
 }
 
+// An empty list with room for its first elements: `count` of them, but no more
+// than the bytes left could hold (every element takes at least its tag byte)
+// and no more than kListReserveLimit, beyond which the list grows with the
+// elements decoded. A count beyond the input ends at the first missing tag; the
+// limit keeps what the lists still open can hold in reserve (at most
+// kMaxDlmsValueNesting of them) small, whatever the counts say.
+std::vector<DlmsValue> Decoder::room_for(std::uint32_t count) const {
+  std::vector<DlmsValue> elements;
+  elements.reserve(std::min({std::size_t{count}, reader_->remaining(), kListReserveLimit}));
+  return elements;
+}
+
 Result<DlmsValue> Decoder::array(std::size_t depth_left) {
   ASSIGN_OR_RETURN(const std::uint32_t count, read_axdr_length(*reader_));
   if (depth_left == 0) return errors::axdr_nesting_too_deep(kMaxDlmsValueNesting);
-  // The list grows with the elements decoded, never with the announced count:
-  // every element takes at least its tag byte, so a count beyond the input ends
-  // at the first missing tag.
-  data::Array array;
+  data::Array array{room_for(count)};
   for (std::uint32_t i = 0; i < count; ++i) {
     ASSIGN_OR_RETURN(const std::uint8_t tag, reader_->peek_u8());
     Result<DlmsValue> element = value(depth_left - 1);
@@ -207,7 +221,7 @@ Result<DlmsValue> Decoder::array(std::size_t depth_left) {
 Result<DlmsValue> Decoder::structure(std::size_t depth_left) {
   ASSIGN_OR_RETURN(const std::uint32_t count, read_axdr_length(*reader_));
   if (depth_left == 0) return errors::axdr_nesting_too_deep(kMaxDlmsValueNesting);
-  data::Structure structure;
+  data::Structure structure{room_for(count)};
   for (std::uint32_t i = 0; i < count; ++i) {
     ASSIGN_OR_RETURN(DlmsValue element, value(depth_left - 1));
     structure.elements.push_back(std::move(element));

@@ -1,8 +1,11 @@
 #include "napi-bindings/src/napi_data.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -45,26 +48,35 @@ BindingResult<DataObjectKeys> make_data_object_keys(napi_env env) {
 
 // ------------------------------------------------------------ DlmsValue -> JS
 
-BindingResult<napi_value> object_to_js(napi_env env, const DataObjectKeys& keys,
-                                       const DlmsValue& value);
+// What the conversion of one value carries down its lists: the keys, and one
+// stack of the element objects made so far, shared by all the lists of the
+// value. Each list pushes its elements, makes its array of them and pops them,
+// so that no list allocates storage of its own for them.
+struct ToJs {
+  napi_env env;
+  DataObjectKeys keys;
+  std::vector<napi_value> elements;
+};
 
-BindingResult<napi_value> list_to_js(napi_env env, const DataObjectKeys& keys,
-                                     const std::vector<DlmsValue>& elements) {
+BindingResult<napi_value> object_to_js(ToJs& to_js, const DlmsValue& value);
+
+BindingResult<napi_value> list_to_js(ToJs& to_js, const std::vector<DlmsValue>& elements) {
   // Every element is converted before the array exists, so a failing element
   // leaves no partly filled array behind.
-  std::vector<napi_value> objects;
-  objects.reserve(elements.size());
+  const std::size_t first = to_js.elements.size();
   for (const DlmsValue& element : elements) {
-    ASSIGN_OR_RETURN(napi_value object, object_to_js(env, keys, element));
-    objects.push_back(object);
+    ASSIGN_OR_RETURN(napi_value object, object_to_js(to_js, element));
+    to_js.elements.push_back(object);
   }
-  return make_array(env, objects);
+  BindingResult<napi_value> array = make_array(to_js.env, std::span(to_js.elements).subspan(first));
+  to_js.elements.resize(first);
+  return array;
 }
 
 // The `value` property of each kind.
 struct ValueWriter {
+  ToJs& to_js;
   napi_env env;
-  const DataObjectKeys& keys;
 
   BindingResult<napi_value> operator()(const data::None& /*none*/) const { return make_null(env); }
   BindingResult<napi_value> operator()(const data::Boolean& kind) const {
@@ -127,13 +139,13 @@ struct ValueWriter {
     return make_buffer(env, platform::ByteView(kind.bytes));
   }
   BindingResult<napi_value> operator()(const data::Array& kind) const {
-    return list_to_js(env, keys, kind.elements);
+    return list_to_js(to_js, kind.elements);
   }
   BindingResult<napi_value> operator()(const data::CompactArray& kind) const {
-    return list_to_js(env, keys, kind.elements);
+    return list_to_js(to_js, kind.elements);
   }
   BindingResult<napi_value> operator()(const data::Structure& kind) const {
-    return list_to_js(env, keys, kind.elements);
+    return list_to_js(to_js, kind.elements);
   }
   // Refused before `type` is set (object_to_js); kept for completeness.
   BindingResult<napi_value> operator()(const data::BinaryCodedDesimal& /*kind*/) const {
@@ -153,72 +165,83 @@ struct ValueWriter {
   }
 };
 
-BindingResult<napi_value> object_to_js(napi_env env, const DataObjectKeys& keys,
-                                       const DlmsValue& value) {
+BindingResult<napi_value> object_to_js(ToJs& to_js, const DlmsValue& value) {
+  napi_env env = to_js.env;
   ASSIGN_OR_RETURN(napi_value object, make_object(env));
   if (std::holds_alternative<data::BinaryCodedDesimal>(value.variant) ||
       std::holds_alternative<data::ByRef>(value.variant)) {
     return core_error(errors::type_not_supported());
   }
   ASSIGN_OR_RETURN(napi_value type, make_number(env, dlms::code_of(dlms::type_of(value))));
-  RETURN_IF_ERROR(set_property(env, object, keys.type, type));
-  ASSIGN_OR_RETURN(napi_value inner, std::visit(ValueWriter{env, keys}, value.variant));
-  RETURN_IF_ERROR(set_property(env, object, keys.value, inner));
+  RETURN_IF_ERROR(set_property(env, object, to_js.keys.type, type));
+  ASSIGN_OR_RETURN(napi_value inner, std::visit(ValueWriter{to_js, env}, value.variant));
+  RETURN_IF_ERROR(set_property(env, object, to_js.keys.value, inner));
   return object;
 }
 
 // ------------------------------------------------------------ JS -> DlmsValue
 
-BindingResult<DlmsValue> value_from_js(napi_env env, const DataObjectKeys& keys, napi_value object,
-                                       std::size_t depth_left);
+// Reads one DlmsDataObject into `out`, a None value to be replaced; `depth_left`
+// is how many more levels of lists may open. Each value is built where it will
+// stay (a list's elements in place in their vector), so that no value is moved
+// on its way up the tree.
+BindingStatus value_from_js(napi_env env, const DataObjectKeys& keys, napi_value object,
+                            std::size_t depth_left, DlmsValue& out);
 
-// Reads the `value` property as the kind of one DlmsDataType; `depth_left` is
-// how many more levels of lists may open (`keys` serve the elements of a list).
-using ValueReader = BindingResult<DlmsValue> (*)(napi_env env, const DataObjectKeys& keys,
-                                                 napi_value value, std::size_t depth_left);
+// Reads the `value` property as the kind of one DlmsDataType into `out`
+// (`keys` serve the elements of a list).
+using ValueReader = BindingStatus (*)(napi_env env, const DataObjectKeys& keys, napi_value value,
+                                      std::size_t depth_left, DlmsValue& out);
 
 template <class Kind, auto Convert>
-BindingResult<DlmsValue> read_number(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
-                                     std::size_t /*depth_left*/) {
+BindingStatus read_number(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
+                          std::size_t /*depth_left*/, DlmsValue& out) {
   ASSIGN_OR_RETURN(const auto number, Convert(env, value));
   // Float32 narrows the double; every other kind has a conversion of its width.
-  return DlmsValue(Kind{static_cast<decltype(Kind::value)>(number)});
+  out.variant.emplace<Kind>(Kind{static_cast<decltype(Kind::value)>(number)});
+  return {};
 }
 
 template <class Kind>
-BindingResult<DlmsValue> read_text(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
-                                   std::size_t /*depth_left*/) {
+BindingStatus read_text(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
+                        std::size_t /*depth_left*/, DlmsValue& out) {
   ASSIGN_OR_RETURN(std::string text, to_string(env, value));
-  return DlmsValue(Kind{std::move(text)});
+  out.variant.emplace<Kind>(Kind{std::move(text)});
+  return {};
 }
 
 // The bytes are copied; the Buffer is held only while they are.
 template <class Kind>
-BindingResult<DlmsValue> read_bytes(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
-                                    std::size_t /*depth_left*/) {
+BindingStatus read_bytes(napi_env env, const DataObjectKeys& /*keys*/, napi_value value,
+                         std::size_t /*depth_left*/, DlmsValue& out) {
   ASSIGN_OR_RETURN(const BufferArg buffer, to_buffer(env, value));
   const platform::ByteView bytes = buffer.bytes();
-  return DlmsValue(Kind{platform::Bytes(bytes.begin(), bytes.end())});
+  out.variant.emplace<Kind>(Kind{platform::Bytes(bytes.begin(), bytes.end())});
+  return {};
 }
 
 // The elements are read and converted one at a time, in index order, so that an
 // array of huge length (a sparse one) fails at its first bad element instead of
-// being fetched whole. The nesting limit turns a cyclic object graph, or one
-// nested deeper than any value the codec accepts, into an error.
+// being fetched whole; room is reserved as to_array does. The nesting limit
+// turns a cyclic object graph, or one nested deeper than any value the codec
+// accepts, into an error.
 template <class Kind>
-BindingResult<DlmsValue> read_list(napi_env env, const DataObjectKeys& keys, napi_value value,
-                                   std::size_t depth_left) {
+BindingStatus read_list(napi_env env, const DataObjectKeys& keys, napi_value value,
+                        std::size_t depth_left, DlmsValue& out) {
   if (depth_left == 0) return nesting_error();
-  ASSIGN_OR_RETURN(
-      std::vector<DlmsValue> elements,
-      to_array(env, value, [&keys, depth_left](napi_env element_env, napi_value element) {
-        return value_from_js(element_env, keys, element, depth_left - 1);
-      }));
-  return DlmsValue(Kind{std::move(elements)});
+  ASSIGN_OR_RETURN(const std::uint32_t length, array_length(env, value));
+  Kind& list = out.variant.emplace<Kind>();
+  list.elements.reserve(std::min(length, kArrayReserveLimit));
+  for (std::uint32_t index = 0; index < length; ++index) {
+    ASSIGN_OR_RETURN(napi_value element, array_element(env, value, index));
+    RETURN_IF_ERROR(
+        value_from_js(env, keys, element, depth_left - 1, list.elements.emplace_back()));
+  }
+  return {};
 }
 
 // The reader of each type that JavaScript may give, nullptr for the others.
-ValueReader reader_for(DlmsDataType type) {
+constexpr ValueReader reader_for(DlmsDataType type) {
   switch (type) {
     case DlmsDataType::Array: return read_list<data::Array>;
     case DlmsDataType::Structure: return read_list<data::Structure>;
@@ -253,6 +276,17 @@ ValueReader reader_for(DlmsDataType type) {
   return nullptr;
 }
 
+// reader_for as a table indexed by the type code, made once at compile time, so
+// that each value costs one load and one call instead of a jump through the
+// switch and then a call.
+constexpr std::array<ValueReader, 256> kReaders = [] {
+  std::array<ValueReader, 256> readers{};
+  for (std::size_t code = 0; code < readers.size(); ++code) {
+    readers[code] = reader_for(static_cast<DlmsDataType>(code));
+  }
+  return readers;
+}();
+
 BindingError missing_type() {
   return core_error(errors::field_type_not_found());
 }
@@ -261,17 +295,17 @@ BindingError missing_value() {
   return core_error(errors::field_value_not_found());
 }
 
-BindingResult<DlmsValue> value_from_js(napi_env env, const DataObjectKeys& keys, napi_value object,
-                                       std::size_t depth_left) {
+BindingStatus value_from_js(napi_env env, const DataObjectKeys& keys, napi_value object,
+                            std::size_t depth_left, DlmsValue& out) {
   ASSIGN_OR_RETURN(napi_value type_property,
                    get_required_property(env, object, keys.type, missing_type));
   ASSIGN_OR_RETURN(const std::uint8_t code, to_u8(env, type_property));
   ASSIGN_OR_RETURN(const DlmsDataType type, from_core(dlms::data_type_from_code(code)));
-  const ValueReader reader = reader_for(type);
+  const ValueReader reader = kReaders[dlms::code_of(type)];
   if (reader == nullptr) return core_error(errors::unsupported_data_type());
   ASSIGN_OR_RETURN(napi_value value_property,
                    get_required_property(env, object, keys.value, missing_value));
-  return reader(env, keys, value_property, depth_left);
+  return reader(env, keys, value_property, depth_left, out);
 }
 
 // ------------------------------------------------------------------ DlmsData
@@ -309,13 +343,16 @@ constexpr MethodSpec kDlmsDataStatics[] = {
 }  // namespace
 
 BindingResult<napi_value> data_to_js_object(napi_env env, const dlms::DlmsValue& value) {
-  ASSIGN_OR_RETURN(const DataObjectKeys keys, make_data_object_keys(env));
-  return object_to_js(env, keys, value);
+  ASSIGN_OR_RETURN(DataObjectKeys keys, make_data_object_keys(env));
+  ToJs to_js{env, keys, {}};
+  return object_to_js(to_js, value);
 }
 
 BindingResult<dlms::DlmsValue> data_from_js_object(napi_env env, napi_value object) {
   ASSIGN_OR_RETURN(const DataObjectKeys keys, make_data_object_keys(env));
-  return value_from_js(env, keys, object, dlms::kMaxDlmsValueNesting);
+  DlmsValue value;
+  RETURN_IF_ERROR(value_from_js(env, keys, object, dlms::kMaxDlmsValueNesting, value));
+  return value;
 }
 
 BindingResult<napi_value> wrap_dlms_data(napi_env env, dlms::DlmsValue value) {

@@ -223,8 +223,10 @@ Result<DlmsValue> Decoder::structure(std::size_t depth_left) {
   if (depth_left == 0) return errors::axdr_nesting_too_deep(kMaxDlmsValueNesting);
   data::Structure structure{room_for(count)};
   for (std::uint32_t i = 0; i < count; ++i) {
-    ASSIGN_OR_RETURN(DlmsValue element, value(depth_left - 1));
-    structure.elements.push_back(std::move(element));
+    // Moved from the result straight into the list.
+    Result<DlmsValue> element = value(depth_left - 1);
+    if (!element) return std::move(element).error();
+    structure.elements.push_back(std::move(element).value());
   }
   return DlmsValue(std::move(structure));
 }

@@ -395,19 +395,8 @@ BindingResult<napi_value> make_array(napi_env env, std::span<const napi_value> e
   return array;
 }
 
-BindingResult<napi_value> make_object(napi_env env) {
-  napi_value object = nullptr;
-  RETURN_IF_ERROR(check(napi_create_object(env, &object), ""));
-  return object;
-}
-
 BindingStatus set_property(napi_env env, napi_value object, const char* key, napi_value value) {
   return check(napi_set_named_property(env, object, key, value), "");
-}
-
-BindingStatus set_property(napi_env env, napi_value object, const PropertyKey& key,
-                           napi_value value) {
-  return check(napi_set_property(env, object, key.key, value), "");
 }
 
 }  // namespace napi_bindings

@@ -223,13 +223,21 @@ struct PropertyKey {
 [[nodiscard]] BindingResult<napi_value> make_array(napi_env env,
                                                    std::span<const napi_value> elements);
 
-// An empty plain object; failure: empty message.
-[[nodiscard]] BindingResult<napi_value> make_object(napi_env env);
+// An empty plain object; failure: empty message. Inline, as the keyed
+// set_property below: the data conversion makes one object and sets two
+// properties per value.
+[[nodiscard]] inline BindingResult<napi_value> make_object(napi_env env) {
+  napi_value object = nullptr;
+  RETURN_IF_ERROR(check(napi_create_object(env, &object), ""));
+  return object;
+}
 // Sets a named property (napi_set_named_property); failure: empty message.
 [[nodiscard]] BindingStatus set_property(napi_env env, napi_value object, const char* key,
                                          napi_value value);
 // The same by a key made before (napi_set_property).
-[[nodiscard]] BindingStatus set_property(napi_env env, napi_value object, const PropertyKey& key,
-                                         napi_value value);
+[[nodiscard]] inline BindingStatus set_property(napi_env env, napi_value object,
+                                                const PropertyKey& key, napi_value value) {
+  return check(napi_set_property(env, object, key.key, value), "");
+}
 
 }  // namespace napi_bindings

@@ -270,15 +270,16 @@ constexpr ValueReader reader_for(DlmsDataType type) {
     case DlmsDataType::CompactArray:
     case DlmsDataType::ByRef:
     case DlmsDataType::RawData:
-    // Never reached: data_type_from_code refuses the code 254.
+    // Not received either: data_type_from_code refuses the code 254.
     case DlmsDataType::Unknown: return nullptr;
   }
   return nullptr;
 }
 
 // reader_for as a table indexed by the type code, made once at compile time, so
-// that each value costs one load and one call instead of a jump through the
-// switch and then a call.
+// that each value costs one load and one call instead of a lookup of its type,
+// a jump through the switch and then a call. A byte that is no type code casts
+// to no member of the switch and gets nullptr too.
 constexpr std::array<ValueReader, 256> kReaders = [] {
   std::array<ValueReader, 256> readers{};
   for (std::size_t code = 0; code < readers.size(); ++code) {
@@ -286,6 +287,14 @@ constexpr std::array<ValueReader, 256> kReaders = [] {
   }
   return readers;
 }();
+
+// Why a code has no reader: it is no data type ("Unknown Data Type code : {}"),
+// or its type is not read from JavaScript.
+BindingError refusal_of_type(std::uint8_t code) {
+  platform::Result<DlmsDataType> type = dlms::data_type_from_code(code);
+  if (!type) return convert_to_js_error(std::move(type).error());
+  return core_error(errors::unsupported_data_type());
+}
 
 BindingError missing_type() {
   return core_error(errors::field_type_not_found());
@@ -300,9 +309,8 @@ BindingStatus value_from_js(napi_env env, const DataObjectKeys& keys, napi_value
   ASSIGN_OR_RETURN(napi_value type_property,
                    get_required_property(env, object, keys.type, missing_type));
   ASSIGN_OR_RETURN(const std::uint8_t code, to_u8(env, type_property));
-  ASSIGN_OR_RETURN(const DlmsDataType type, from_core(dlms::data_type_from_code(code)));
-  const ValueReader reader = kReaders[dlms::code_of(type)];
-  if (reader == nullptr) return core_error(errors::unsupported_data_type());
+  const ValueReader reader = kReaders[code];
+  if (reader == nullptr) return refusal_of_type(code);
   ASSIGN_OR_RETURN(napi_value value_property,
                    get_required_property(env, object, keys.value, missing_value));
   return reader(env, keys, value_property, depth_left, out);

@@ -16,10 +16,14 @@
 //                                  (default, as M) or an external buffer with a finalizer
 //   --floor-keys=cached|named      how F sets and reads {type, value}: by keys made once
 //                                  per call (default, as M) or as named properties
-//   --order=MFJ      the order of the comparators within a round (to look for position bias)
+//   --order=MFJ      the order of the comparators in the first round; each later round
+//                    rotates it by one place (MFJ, FJM, JMF, MFJ, ...)
 //
 // Protocol: 2 warm-up rounds, then the measured rounds; in each round the
-// workloads in turn, each run for M, F and J in that order (--order). Before
+// workloads in turn, each run for M, F and J in the order of the round: --order
+// in the first round, rotated by one place from round to round, so that over
+// a multiple of three measured rounds every comparator runs equally often
+// first, second and third (see roundOrder). Before
 // every timed case, outside the timing: two setImmediate ticks (Node runs
 // deferred finalizers there), then gc(), repeated (see settle()). Every result
 // is checked after the clock stops; each comparator's output is compared byte
@@ -240,6 +244,16 @@ async function settle() {
   await immediate();
 }
 
+// The comparators in the order of round `round` (0 for the first warm-up
+// round): the --order list rotated left by `round` places. A comparator's time
+// depends on what ran just before it (the garbage and the heap that J's
+// objects leave behind, say: a case run straight after J was measured about
+// 20% slower in the yielding decode), so no comparator keeps one position.
+function roundOrder(comparators, round) {
+  const shift = round % comparators.length;
+  return [...comparators.slice(shift), ...comparators.slice(0, shift)];
+}
+
 async function timeOnce(kase, c, state) {
   await settle();
   const t0 = process.hrtime.bigint();
@@ -359,6 +373,8 @@ async function main() {
   console.log(`  F makes result Buffers as ${bufferWords[floorModes.buffers]} (--floor-buffers=${floorModes.buffers}), ` +
     `sets and reads {type, value} by ${keyWords[floorModes.keys]} (--floor-keys=${floorModes.keys})`);
   for (const m of missing) console.log(`  ${m}`);
+  console.log(`  order: ${comparators.map((c) => c.name).join('')} in the first round, rotated by one place each round` +
+    (opts.rounds % comparators.length ? ` (${opts.rounds} measured rounds: the positions are not quite balanced)` : ''));
   if (opts.rounds < 9) console.log(`  ${opts.rounds} measured rounds: a smoke run, not a measurement (use 9 or more)`);
 
   // Verification, once per run, outside the timing.
@@ -380,8 +396,9 @@ async function main() {
   const states = new Map();
   const total = opts.warmup + opts.rounds;
   for (let round = 0; round < total; round++) {
+    const order = roundOrder(comparators, round);
     for (const kase of cases) {
-      for (const c of comparators) {
+      for (const c of order) {
         if (!c.has[kase.group]) continue;
         const key = `${kase.name}/${c.name}`;
         if (!states.has(key)) states.set(key, kase.setup ? kase.setup(c) : null);

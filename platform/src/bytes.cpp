@@ -51,6 +51,10 @@ void ByteBuffer::compact() {
 
 Status ByteReader::require(std::size_t count) const {
   if (count <= remaining()) return ok();
+  return shortfall(count);
+}
+
+ErrorReport ByteReader::shortfall(std::size_t count) const {
   return end_of_input(fill("Unexpected end of data [Needed={}, Remaining={}]",
                            {dec(std::uint64_t{count}), dec(std::uint64_t{remaining()})}));
 }
@@ -60,16 +64,6 @@ std::uint64_t ByteReader::take_be(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) value = (value << 8U) | bytes_[position_ + i];
   position_ += count;
   return value;
-}
-
-Result<std::uint8_t> ByteReader::peek_u8() const {
-  RETURN_IF_ERROR(require(1));
-  return bytes_[position_];
-}
-
-Result<std::uint8_t> ByteReader::read_u8() {
-  RETURN_IF_ERROR(require(1));
-  return static_cast<std::uint8_t>(take_be(1));
 }
 
 Result<std::uint16_t> ByteReader::read_u16_be() {

@@ -73,8 +73,16 @@ class ByteReader {
   // The bytes not read yet (a view, no copy).
   [[nodiscard]] ByteView rest() const { return bytes_.subspan(position_); }
 
-  [[nodiscard]] Result<std::uint8_t> peek_u8() const;
-  [[nodiscard]] Result<std::uint8_t> read_u8();
+  // The one-byte reads are inline: the A-XDR decoder reads every tag and most
+  // lengths through them. The end-of-input report is made out of line.
+  [[nodiscard]] Result<std::uint8_t> peek_u8() const {
+    if (at_end()) return shortfall(1);
+    return bytes_[position_];
+  }
+  [[nodiscard]] Result<std::uint8_t> read_u8() {
+    if (at_end()) return shortfall(1);
+    return bytes_[position_++];
+  }
   [[nodiscard]] Result<std::uint16_t> read_u16_be();
   [[nodiscard]] Result<std::uint32_t> read_u32_be();
   [[nodiscard]] Result<std::uint64_t> read_u64_be();
@@ -84,6 +92,8 @@ class ByteReader {
 
  private:
   [[nodiscard]] Status require(std::size_t count) const;
+  // The end-of-input report of a read of `count` bytes that do not fit.
+  [[nodiscard]] ErrorReport shortfall(std::size_t count) const;
   [[nodiscard]] std::uint64_t take_be(std::size_t count);
 
   ByteView bytes_;

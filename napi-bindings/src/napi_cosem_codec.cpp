@@ -73,10 +73,11 @@ BindingResult<napi_value> decode_data(napi_env env, napi_callback_info info) {
   RETURN_IF_ERROR(this_codec(env, call.this_arg));  // the buffers are not used
   ASSIGN_OR_RETURN(const BufferArg bytes, to_buffer(env, call[0]));
   // The Buffer is held for the call, so the decoder reads it in place; the
-  // decoded value owns copies of everything it keeps.
+  // decoded value owns copies of everything it keeps, and the conversion
+  // consumes it.
   platform::ByteReader reader(bytes.bytes());
-  ASSIGN_OR_RETURN(const dlms::DlmsValue value, from_core(dlms::decode_dlms_value(reader)));
-  return data_to_js_object(env, value);
+  ASSIGN_OR_RETURN(dlms::DlmsValue value, from_core(dlms::decode_dlms_value(reader)));
+  return data_to_js_object(env, std::move(value));
 }
 
 // encode(pdu): the request behind the LLC header E6 E6 00 as a new Buffer. The

@@ -52,24 +52,29 @@ BindingResult<DataObjectKeys> make_data_object_keys(napi_env env) {
 // stack of the element objects made so far, shared by all the lists of the
 // value. Each list pushes its elements, makes its array of them and pops them,
 // so that no list allocates storage of its own for them.
+//
+// The conversion consumes the value: each list releases its elements as soon
+// as its array is made, while their memory was just read and is still in the
+// cache, instead of in a walk of the whole tree after the conversion.
 struct ToJs {
   napi_env env;
   DataObjectKeys keys;
   std::vector<napi_value> elements;
 };
 
-BindingResult<napi_value> object_to_js(ToJs& to_js, const DlmsValue& value);
+BindingResult<napi_value> object_to_js(ToJs& to_js, DlmsValue& value);
 
-BindingResult<napi_value> list_to_js(ToJs& to_js, const std::vector<DlmsValue>& elements) {
+BindingResult<napi_value> list_to_js(ToJs& to_js, std::vector<DlmsValue>& elements) {
   // Every element is converted before the array exists, so a failing element
   // leaves no partly filled array behind.
   const std::size_t first = to_js.elements.size();
-  for (const DlmsValue& element : elements) {
+  for (DlmsValue& element : elements) {
     ASSIGN_OR_RETURN(napi_value object, object_to_js(to_js, element));
     to_js.elements.push_back(object);
   }
   BindingResult<napi_value> array = make_array(to_js.env, std::span(to_js.elements).subspan(first));
   to_js.elements.resize(first);
+  std::vector<DlmsValue>().swap(elements);
   return array;
 }
 
@@ -138,13 +143,13 @@ struct ValueWriter {
   BindingResult<napi_value> operator()(const data::Time& kind) const {
     return make_buffer(env, platform::ByteView(kind.bytes));
   }
-  BindingResult<napi_value> operator()(const data::Array& kind) const {
+  BindingResult<napi_value> operator()(data::Array& kind) const {
     return list_to_js(to_js, kind.elements);
   }
-  BindingResult<napi_value> operator()(const data::CompactArray& kind) const {
+  BindingResult<napi_value> operator()(data::CompactArray& kind) const {
     return list_to_js(to_js, kind.elements);
   }
-  BindingResult<napi_value> operator()(const data::Structure& kind) const {
+  BindingResult<napi_value> operator()(data::Structure& kind) const {
     return list_to_js(to_js, kind.elements);
   }
   // Refused before `type` is set (object_to_js); kept for completeness.
@@ -165,7 +170,7 @@ struct ValueWriter {
   }
 };
 
-BindingResult<napi_value> object_to_js(ToJs& to_js, const DlmsValue& value) {
+BindingResult<napi_value> object_to_js(ToJs& to_js, DlmsValue& value) {
   napi_env env = to_js.env;
   ASSIGN_OR_RETURN(napi_value object, make_object(env));
   if (std::holds_alternative<data::BinaryCodedDesimal>(value.variant) ||
@@ -350,7 +355,7 @@ constexpr MethodSpec kDlmsDataStatics[] = {
 
 }  // namespace
 
-BindingResult<napi_value> data_to_js_object(napi_env env, const dlms::DlmsValue& value) {
+BindingResult<napi_value> data_to_js_object(napi_env env, dlms::DlmsValue&& value) {
   ASSIGN_OR_RETURN(DataObjectKeys keys, make_data_object_keys(env));
   ToJs to_js{env, keys, {}};
   return object_to_js(to_js, value);

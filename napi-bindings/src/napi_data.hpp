@@ -23,13 +23,13 @@ struct NapiData {
 
 extern const ClassSpec dlms_data_class;
 
-// A new DlmsDataObject for `value` (read only): `type` then `value`, lists
+// A new DlmsDataObject for `value`, which it consumes (the storage of each list
+// is released once the list is converted): `type` then `value`, lists
 // converted element by element. Failures: "Type not supported" (status 1024)
 // for BinaryCodedDesimal and ByRef, "Invalid value" (GenericFailure) for a
 // U64 of 2^63 or more, the first failing element's error for a list, and the
 // host's failures with the layer's conversion texts.
-[[nodiscard]] BindingResult<napi_value> data_to_js_object(napi_env env,
-                                                          const dlms::DlmsValue& value);
+[[nodiscard]] BindingResult<napi_value> data_to_js_object(napi_env env, dlms::DlmsValue&& value);
 
 // A new DlmsValue read from a DlmsDataObject (any JavaScript value is taken;
 // only its `type` and `value` properties are read). Failures: "Field 'type'

@@ -6,17 +6,14 @@
 // a checkout; it is configured afresh when the checkout was moved or copied.
 //   node tools/test-build.js               configure and build
 //   node tools/test-build.js --configure   configure only (compile_commands.json)
-const { kBuildDir, cmakeBuild } = require('./install');
+const { kBuildDir, cmakeBuild, releaseModuleSettings } = require('./install');
 
+// The package's settings, with the tests and the debugging information.
 const settings = {
+  ...releaseModuleSettings(),
   CMAKE_BUILD_TYPE: 'RelWithDebInfo',
-  IEC_BUILD_ADDON: 'ON',
   IEC_BUILD_TESTS: 'ON',
   IEC_STRIP_MODULE: 'OFF',
-  IEC_SANITIZE: '',
-  IEC_FUZZ: 'OFF',
-  IEC_BENCH: 'OFF',
-  NODE_API_HEADERS_DIR: require('node-api-headers').include_dir,
 };
 
 try {
